@@ -1,0 +1,51 @@
+#include "host/dump.h"
+
+#include "host/text_encoding.h"
+
+namespace kemt {
+
+nlohmann::ordered_json dumpMachine(const Machine& machine, EndReason reason) {
+  using nlohmann::ordered_json;
+  const Pc& pc = machine.pc;
+  ordered_json dump;
+  dump["end"] = endReasonName(reason);
+  dump["time"] = double(pc.clock.nowMicros()) / 1e6;
+  dump["commands"] = machine.commandsFetched;
+  dump["errorContext"] = bytesToUtf8(machine.errorContext.text());
+  dump["curSlot"] = machine.curSlot;
+  dump["calcResult"] = machine.calcResult;
+  dump["unknownCommandMode"] = int(machine.unknownCommandMode);
+  dump["showSysInfo"] = int(machine.showSysInfo);
+
+  ordered_json slots = ordered_json::array();
+  for (int index = 0; index <= MAX_SLOTS; ++index) {
+    const Slot& slot = machine.slots[std::size_t(index)];
+    ordered_json entry;
+    entry["slot"] = index;
+    entry["running"] = int(slot.running);
+    entry["fileName"] = bytesToUtf8(slot.fileName);
+    entry["readPos"] = slot.readPos();
+    entry["lineCounter"] = slot.lineCounter;
+    entry["commandCount"] = slot.commandCount;
+    entry["win"] = {slot.winX1, slot.winY1, slot.winX2, slot.winY2};
+    entry["windowFixed"] = int(slot.windowFixed);
+    entry["var"] = slot.numbers;
+    entry["text"] = {bytesToUtf8(slot.texts[0]), bytesToUtf8(slot.texts[1]),
+                     bytesToUtf8(slot.texts[2])};
+    slots.push_back(std::move(entry));
+  }
+  dump["slots"] = std::move(slots);
+  dump["ramCells"] = machine.cells.ramCells;
+  ordered_json texts = ordered_json::array();
+  for (const std::string& cell : machine.cells.strRamCells) texts.push_back(bytesToUtf8(cell));
+  dump["strRamCells"] = std::move(texts);
+
+  ordered_json screen = ordered_json::array();
+  for (int row = 1; row <= pc.display.textRows(); ++row) {
+    screen.push_back(bytesToUtf8(pc.display.rowText(row)));
+  }
+  dump["textScreen"] = std::move(screen);
+  return dump;
+}
+
+}  // namespace kemt

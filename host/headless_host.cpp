@@ -1,0 +1,59 @@
+#include "host/headless_host.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "platform/halt.h"
+#include "platform/pc.h"
+
+namespace kemt {
+
+HeadlessHost::HeadlessHost(EventScript script, std::optional<std::int64_t> untilMicros)
+    : script_(std::move(script)), untilMicros_(untilMicros) {}
+
+void HeadlessHost::deliverDue(Pc& pc) {
+  const std::int64_t now = pc.clock.nowMicros();
+  for (; nextEvent_ < script_.events.size() && script_.events[nextEvent_].timeMicros <= now;
+       ++nextEvent_) {
+    const ScriptedEvent& event = script_.events[nextEvent_];
+    if (event.kind == ScriptedEvent::Kind::Key) {
+      pc.keyboard.press(event.key);
+    } else {
+      pc.mouse.x = event.x;
+      pc.mouse.y = event.y;
+      pc.mouse.buttons = event.buttons;
+    }
+  }
+}
+
+std::int64_t HeadlessHost::nextDueMicros() const {
+  std::int64_t due = Clock::NEVER;
+  if (nextEvent_ < script_.events.size()) due = script_.events[nextEvent_].timeMicros;
+  if (untilMicros_) due = std::min(due, *untilMicros_);
+  return due;
+}
+
+std::int64_t HeadlessHost::service(Pc& pc) {
+  if (untilMicros_ && pc.clock.nowMicros() >= *untilMicros_) throw Halt{EndReason::Until};
+  deliverDue(pc);
+  return nextDueMicros();
+}
+
+std::int64_t HeadlessHost::idle(Pc& pc, std::int64_t deadlineMicros) {
+  const bool eventsLeft = nextEvent_ < script_.events.size();
+  // Waiting for input that no script line will ever give.
+  if (deadlineMicros == Clock::NEVER && !eventsLeft) throw Halt{EndReason::Idle};
+  std::int64_t wakeMicros = deadlineMicros;
+  if (eventsLeft) wakeMicros = std::min(wakeMicros, script_.events[nextEvent_].timeMicros);
+  if (untilMicros_ && wakeMicros >= *untilMicros_) {
+    pc.clock.jumpTo(*untilMicros_);
+    throw Halt{EndReason::Until};
+  }
+  pc.clock.jumpTo(wakeMicros);
+  deliverDue(pc);
+  return nextDueMicros();
+}
+
+void HeadlessHost::report(std::string_view line) { std::cerr << "kemt: " << line << '\n'; }
+
+}  // namespace kemt

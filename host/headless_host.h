@@ -1,0 +1,31 @@
+#pragma once
+// The front end without a window: virtual time, input from an event script,
+// and an end of the run when time is up or the machine waits for input that
+// will never come.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "host/event_script.h"
+#include "platform/host_link.h"
+
+namespace kemt {
+
+class HeadlessHost final : public HostLink {
+ public:
+  HeadlessHost(EventScript script, std::optional<std::int64_t> untilMicros);
+
+  std::int64_t service(Pc& pc) override;
+  std::int64_t idle(Pc& pc, std::int64_t deadlineMicros) override;
+  void report(std::string_view line) override;
+
+ private:
+  void deliverDue(Pc& pc);
+  std::int64_t nextDueMicros() const;
+
+  EventScript script_;
+  std::size_t nextEvent_ = 0;
+  std::optional<std::int64_t> untilMicros_;
+};
+
+}  // namespace kemt

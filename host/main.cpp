@@ -1,0 +1,76 @@
+// kemt: runs the first program named on the command line.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "host/dump.h"
+#include "host/options.h"
+#include "host/session.h"
+#include "host/text_encoding.h"
+
+namespace {
+
+constexpr int BAD_OPTIONS = 2;
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (file.bad()) return std::nullopt;
+  return text.str();
+}
+
+void printTextScreen(const kemt::Display& display) {
+  for (int row = 1; row <= display.textRows(); ++row) {
+    std::string text = display.rowText(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    std::cout << kemt::codePage437ToUtf8(text) << '\n';
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const kemt::OptionsOutcome outcome = kemt::parseCommandLine(argc, argv);
+  if (!outcome.options) return outcome.exitStatus;
+  const kemt::CommandLineOptions& options = *outcome.options;
+  if (!options.headless) {
+    std::fprintf(stderr, "kemt: this build has no window yet; run it with --headless\n");
+    return BAD_OPTIONS;
+  }
+
+  kemt::SessionOptions session{};
+  session.commandTail = options.commandTail;
+  session.currentDirectory = std::filesystem::current_path();
+  session.untilSeconds = options.untilSeconds;
+  session.startSecondOfDay = options.startSecondOfDay;
+  session.startDate = options.startDate;
+  if (options.eventsFile) {
+    const auto text = readWholeFile(*options.eventsFile);
+    if (!text) {
+      std::fprintf(stderr, "kemt: cannot read the events file %s\n", options.eventsFile->c_str());
+      return BAD_OPTIONS;
+    }
+    std::optional<kemt::EventScriptError> error;
+    session.events = kemt::parseEventScript(*text, error);
+    if (error) {
+      std::fprintf(stderr, "kemt: %s, line %d: %s\n", options.eventsFile->c_str(),
+                   error->lineNumber, error->message.c_str());
+      return BAD_OPTIONS;
+    }
+  }
+
+  kemt::Session run(std::move(session));
+  const kemt::SessionResult result = run.run();
+  if (options.dumpFile) {
+    std::ofstream dump(*options.dumpFile, std::ios::binary);
+    dump << kemt::dumpMachine(run.machine(), result.reason).dump(1) << '\n';
+    if (!dump) {
+      std::fprintf(stderr, "kemt: cannot write the dump to %s\n", options.dumpFile->c_str());
+    }
+  }
+  if (options.printScreen) printTextScreen(run.machine().pc.display);
+  return result.exitStatus;
+}

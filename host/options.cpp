@@ -1,0 +1,87 @@
+#include "host/options.h"
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace kemt {
+namespace {
+
+constexpr int BAD_OPTIONS = 2;
+
+std::optional<int> secondOfDayOf(const std::string& text) {
+  int hours, minutes, seconds;
+  char tail;
+  if (std::sscanf(text.c_str(), "%2d:%2d:%2d%c", &hours, &minutes, &seconds, &tail) != 3 ||
+      text.size() != 8 || hours > 23 || minutes > 59 || seconds > 59 || hours < 0 ||
+      minutes < 0 || seconds < 0) {
+    return std::nullopt;
+  }
+  return hours * 3600 + minutes * 60 + seconds;
+}
+
+std::optional<CalendarDate> dateOf(const std::string& text) {
+  int month, day, year;
+  char tail;
+  if (std::sscanf(text.c_str(), "%2d-%2d-%4d%c", &month, &day, &year, &tail) != 3 ||
+      text.size() != 10) {
+    return std::nullopt;
+  }
+  const std::chrono::year_month_day date{std::chrono::year{year},
+                                         std::chrono::month{unsigned(month)},
+                                         std::chrono::day{unsigned(day)}};
+  if (!date.ok() || year < 1980 || year > 2099) return std::nullopt;
+  return CalendarDate{year, month, day};
+}
+
+}  // namespace
+
+OptionsOutcome parseCommandLine(int argc, char** argv) {
+  CLI::App app{"KEMT: a multitasking interpreter of the KEMT command language"};
+  CommandLineOptions options;
+  std::vector<std::string> program;
+  std::string clockText, dateText;
+  app.add_option("PROGRAM", program, "the first program's file, loaded into slot 1");
+  app.add_flag("--headless", options.headless,
+               "run without a window or audio, on a virtual clock (deterministic)");
+  app.add_option("--events", options.eventsFile, "scripted input: TIME key|text|mouse ...")
+      ->check(CLI::ExistingFile);
+  app.add_option("--until", options.untilSeconds, "stop when machine time reaches SECONDS")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--dump", options.dumpFile, "write the machine state as JSON when the run stops");
+  app.add_option("--clock", clockText, "machine time of day at start, HH:MM:SS (default 12:00:00)");
+  app.add_option("--date", dateText, "machine date at start, MM-DD-YYYY (default 01-01-2000)");
+  app.add_flag("--print-screen", options.printScreen,
+               "print the text screen to standard output when the run stops");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int status = app.exit(error);
+    return {std::nullopt, status == 0 ? 0 : BAD_OPTIONS};
+  }
+  if (!clockText.empty()) {
+    const auto second = secondOfDayOf(clockText);
+    if (!second) {
+      std::fprintf(stderr, "kemt: --clock wants HH:MM:SS, not '%s'\n", clockText.c_str());
+      return {std::nullopt, BAD_OPTIONS};
+    }
+    options.startSecondOfDay = *second;
+  }
+  if (!dateText.empty()) {
+    const auto date = dateOf(dateText);
+    if (!date) {
+      std::fprintf(stderr, "kemt: --date wants MM-DD-YYYY (1980 to 2099), not '%s'\n",
+                   dateText.c_str());
+      return {std::nullopt, BAD_OPTIONS};
+    }
+    options.startDate = *date;
+  }
+  for (std::size_t i = 0; i < program.size(); ++i) {
+    if (i > 0) options.commandTail += ' ';
+    options.commandTail += program[i];
+  }
+  return {options, 0};
+}
+
+}  // namespace kemt

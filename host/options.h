@@ -1,0 +1,28 @@
+#pragma once
+// The command line of `kemt`.
+#include <optional>
+#include <string>
+
+#include "platform/clock.h"
+
+namespace kemt {
+
+struct CommandLineOptions {
+  std::string commandTail;
+  bool headless = false;
+  std::optional<std::string> eventsFile;
+  std::optional<double> untilSeconds;
+  std::optional<std::string> dumpFile;
+  int startSecondOfDay = 12 * 3600;
+  CalendarDate startDate{};
+  bool printScreen = false;
+};
+
+struct OptionsOutcome {
+  std::optional<CommandLineOptions> options;  // empty when the program should exit at once
+  int exitStatus = 0;
+};
+
+OptionsOutcome parseCommandLine(int argc, char** argv);
+
+}  // namespace kemt

@@ -1,0 +1,56 @@
+#include "kernel/errors.h"
+
+#include "kernel/machine.h"
+#include "kernel/waits.h"
+#include "lang/numbers.h"
+
+namespace kemt {
+
+void smallError(Machine& machine, std::string_view line, std::string_view secondLine) {
+  Display& display = machine.pc.display;
+  display.locate(1, 1);
+  display.write(line);
+  display.newLine();
+  if (!secondLine.empty()) {
+    display.write(secondLine);
+    display.newLine();
+  }
+  machine.pc.speaker.beep();
+  waitForKey(machine);
+}
+
+void fatalErrorScreen(Machine& machine) {
+  Display& display = machine.pc.display;
+  const Slot& slot = machine.current();
+  const std::string context = machine.errorContext.text();
+  const auto printRow = [&display](std::string_view text) {
+    display.write(text);
+    display.newLine();
+  };
+
+  display.selectTextMode();
+  display.setForeground(Display::DEFAULT_FOREGROUND);
+  printRow("    Kemtograph:  F A T A L  E R R O R ");
+  printRow("");
+  printRow(" at program: no." + formatInteger(machine.curSlot) + "   filename: " + slot.fileName);
+  printRow(" in line: " + formatInteger(slot.lineCounter) + " ");
+  display.setForeground(15);
+  printRow("");
+  printRow("");
+  printRow("ERROR: " + context);
+  printRow("");
+  printRow("");
+  printRow(" Hit any key...");
+
+  machine.pc.report("fatal error in program " + std::to_string(machine.curSlot) + " (" +
+                    (slot.fileName.empty() ? "no file" : slot.fileName) + "), line " +
+                    std::to_string(slot.lineCounter) + ": " + context);
+  try {
+    waitForKey(machine);
+  } catch (const Halt&) {
+    // Running out of input or time here ends the run as the key would.
+  }
+  throw Halt{EndReason::Fatal};
+}
+
+}  // namespace kemt

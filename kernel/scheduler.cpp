@@ -1,0 +1,120 @@
+#include "kernel/scheduler.h"
+
+#include "kernel/error_texts.h"
+#include "kernel/errors.h"
+#include "kernel/loader.h"
+#include "kernel/waits.h"
+#include "lang/dispatch.h"
+#include "lang/numbers.h"
+
+namespace kemt {
+namespace {
+
+constexpr double STAT_INTERVAL_SECONDS = 0.5;
+constexpr int COUNT_STEP = 2;  // doubled counts over half a second read as commands per second
+constexpr double START_DELAY_SECONDS = 3;
+constexpr int PROGRAM_FILE = 1;
+
+// Free memory as the statistics show it; the emulated PC has memory to spare.
+constexpr std::int64_t FREE_FAR_MEMORY_BYTES = 393'216;
+constexpr std::int64_t FREE_STACK_BYTES = 14'336;
+
+void printStatisticsRow(Display& display, int row, std::string_view label, int valueColumn,
+                        std::int64_t value) {
+  display.locate(row, 55);
+  display.write(label);
+  display.newLine();
+  display.locate(row, valueColumn);
+  display.write(formatInteger(value) + " ");
+  display.newLine();
+}
+
+}  // namespace
+
+void statisticsTick(Machine& machine) {
+  Clock& clock = machine.pc.clock;
+  machine.lastStatTime = clock.steadySeconds();
+  machine.statDueMicros = clock.microsWhenSteadyExceeds(machine.lastStatTime + STAT_INTERVAL_SECONDS);
+  machine.programBytes = 0;
+  for (int slot = 1; slot <= MAX_SLOTS; ++slot) {
+    machine.programBytes += std::int64_t(machine.slots[std::size_t(slot)].programText.byteLength());
+    machine.slots[std::size_t(slot)].commandCount = 0;
+  }
+  machine.shownCommandRate = machine.commandCountTotal;
+  machine.commandCountTotal = 0;
+  if (!machine.showSysInfo) return;
+  Display& display = machine.pc.display;
+  printStatisticsRow(display, 1, " Commands/sec.:          ", 70, machine.shownCommandRate);
+  printStatisticsRow(display, 2, " Free RAM:         Bytes ", 67, FREE_FAR_MEMORY_BYTES);
+  printStatisticsRow(display, 3, " Stack:                  ", 67, FREE_STACK_BYTES);
+  printStatisticsRow(display, 4, " Programs:         Bytes ", 67, machine.programBytes);
+}
+
+void interpretStep(Machine& machine) {
+  Step step;
+  Pc& pc = machine.pc;
+  do {
+    machine.commandHandled = false;
+    machine.errorContext.set(error_text::END_OF_PROGRAM);
+    Slot& slot = machine.current();
+    if (slot.atEnd()) raiseRuntimeError();
+    const std::size_t line = slot.nextLine++;
+    pc.clock.countFetch();
+    ++machine.commandsFetched;
+    const std::string_view commandText = slot.programText.upperLine(line);
+    if (!commandText.empty()) {
+      machine.commandCountTotal += COUNT_STEP;
+      slot.commandCount += COUNT_STEP;
+    }
+    if (pc.clock.nowMicros() >= machine.statDueMicros) statisticsTick(machine);
+    pc.poll();
+    machine.lastKey = pc.keyboard.takeKey();
+    machine.errorContext.set(error_text::IN_COMMAND, commandText);
+    executeCommand(machine, step, line);
+  } while (step.blockMode && !step.ended);
+}
+
+void schedulerLoop(Machine& machine) {
+  for (;;) {
+    const int next = machine.nextRunningSlot(machine.schedPos);
+    // With no program to run, the headless machine has nothing left to do.
+    if (next == 0) throw Halt{EndReason::NoProgram};
+    machine.schedPos = next;
+    machine.curSlot = next;
+    interpretStep(machine);
+  }
+}
+
+void runFirstProgram(Machine& machine, const std::string& commandLine) {
+  Display& display = machine.pc.display;
+  if (commandLine.empty()) {
+    display.locate(13, 1);
+    display.newLine();
+    display.write(" You must specify the program to load as a parameter!");
+    display.newLine();
+    display.write(" example:  MAIN OS.OS");
+    display.newLine();
+    throw Halt{EndReason::Usage};
+  }
+  display.locate(13, 1);
+  display.write("  3 seconds delay. Hit any key ...");
+  display.newLine();
+  waitForKeyUntil(machine, machine.pc.clock.steadySeconds() + START_DELAY_SECONDS);
+  display.locate(13, 1);
+  display.write("  Loading as OS: " + commandLine + std::string(29, ' '));
+  display.newLine();
+
+  machine.curSlot = 1;
+  Slot& first = machine.slots[1];
+  machine.setRunning(1, true);
+  first.nextLine = 0;
+  first.fileName = commandLine;
+  DosFiles& files = machine.pc.files;
+  files.close(PROGRAM_FILE);
+  if (!files.open(PROGRAM_FILE, commandLine, FileMode::Input)) raiseRuntimeError();
+  loadProgramFile(machine, PROGRAM_FILE, 1);
+  files.closeAll();
+  schedulerLoop(machine);
+}
+
+}  // namespace kemt

@@ -1,0 +1,21 @@
+#pragma once
+// Start-up and the one place where a run ends: the machine is prepared, the
+// first program runs, and every run-time error and every end of the run is
+// caught here.
+#include <string>
+#include <string_view>
+
+#include "kernel/machine.h"
+#include "platform/halt.h"
+
+namespace kemt {
+
+// The command line as the interpreter takes it: leading blanks removed and
+// letters a to z in upper case.
+std::string commandLineOf(std::string_view commandTail);
+
+// Runs the machine from start-up until it ends, and says how it ended.
+// Every file is closed on the way out.
+EndReason runMachine(Machine& machine, std::string_view commandTail);
+
+}  // namespace kemt

@@ -1,0 +1,79 @@
+// The commands of the exchange store and the port output.
+#include "lang/data_cells.h"
+
+#include <cmath>
+
+#include "lang/dispatch.h"
+#include "lang/operands.h"
+
+namespace kemt {
+namespace {
+
+constexpr int LAST_PORT = 65535;
+
+OperandWord wordOfNextLine(Machine& machine, std::size_t& line) {
+  line = readLineIndex(machine);
+  return machine.current().programText.facts(line).word;
+}
+
+void commandToRam(Machine& machine, Step&) {
+  const std::size_t index = cellIndex(readOperand(machine));
+  machine.cells.ramCells[index] = readOperand(machine);
+  machine.commandHandled = true;
+}
+
+void commandFromRam(Machine& machine, Step&) {
+  const std::size_t index = cellIndex(readOperand(machine));
+  std::size_t line;
+  const OperandWord target = wordOfNextLine(machine, line);
+  if (isNumberVariable(target)) numberVariable(machine, target) = machine.cells.ramCells[index];
+  machine.commandHandled = true;
+}
+
+void commandToStrRam(Machine& machine, Step&) {
+  const std::size_t index = cellIndex(readOperand(machine));
+  std::size_t line;
+  const OperandWord word = wordOfNextLine(machine, line);
+  const std::string_view text = machine.current().programText.line(line);
+  std::string& cell = machine.cells.strRamCells[index];
+  if (text.empty()) {
+    cell = machine.current().texts[0];
+  } else if (isTextVariable(word)) {
+    cell = textVariable(machine, word);
+  } else {
+    cell.assign(text);
+  }
+  machine.commandHandled = true;
+}
+
+void commandFromStrRam(Machine& machine, Step&) {
+  const std::size_t index = cellIndex(readOperand(machine));
+  std::size_t line;
+  const OperandWord target = wordOfNextLine(machine, line);
+  const std::string& cell = machine.cells.strRamCells[index];
+  machine.current().texts[0] = cell;
+  if (isTextVariable(target)) textVariable(machine, target) = cell;
+  machine.commandHandled = true;
+}
+
+void commandOut(Machine& machine, Step&) {
+  const float portValue = readOperand(machine);
+  const std::int16_t value = readIntegerOperand(machine);
+  // Ports are addressed 0 to 65535; a number outside is an illegal call.
+  const double port = std::nearbyint(double(portValue));
+  if (!(port >= 0 && port <= LAST_PORT)) raiseRuntimeError();
+  machine.pc.ports.write(std::uint16_t(port), std::uint8_t(value & 0xFF));
+  machine.commandHandled = true;
+}
+
+}  // namespace
+
+void registerDataCellCommands(HandlerTable& table) {
+  table[std::size_t(CommandId::ToRam)] = commandToRam;
+  table[std::size_t(CommandId::FromRam)] = commandFromRam;
+  table[std::size_t(CommandId::ToStrRam)] = commandToStrRam;
+  table[std::size_t(CommandId::FromStrRam)] = commandFromStrRam;
+  table[std::size_t(CommandId::Out)] = commandOut;
+}
+
+}  // namespace kemt

@@ -1,0 +1,83 @@
+#include "lang/operands.h"
+
+#include <cmath>
+
+#include "lang/numbers.h"
+
+namespace kemt {
+
+std::size_t readLineIndex(Machine& machine) {
+  Slot& slot = machine.current();
+  if (slot.atEnd()) raiseRuntimeError();
+  return slot.nextLine++;
+}
+
+std::string_view readTextOperand(Machine& machine) {
+  const std::size_t line = readLineIndex(machine);
+  return machine.current().programText.line(line);
+}
+
+float numberOf(const LineFacts& facts) {
+  if (facts.numberOverflows) raiseRuntimeError();
+  return facts.number;
+}
+
+float valueOf(Machine& machine, const LineFacts& facts) {
+  if (isNumberVariable(facts.word)) return numberVariable(machine, facts.word);
+  return numberOf(facts);
+}
+
+float readOperand(Machine& machine) {
+  const std::size_t line = readLineIndex(machine);
+  Slot& slot = machine.current();
+  const LineFacts& facts = slot.programText.facts(line);
+  const float value = facts.word == OperandWord::SetCol ? float(machine.currentColour)
+                                                        : valueOf(machine, facts);
+  ++slot.lineCounter;
+  return value;
+}
+
+std::int16_t roundOrRaise(float value) {
+  const auto rounded = roundToInteger(value);
+  if (!rounded) raiseRuntimeError();
+  return *rounded;
+}
+
+std::int16_t readIntegerOperand(Machine& machine) { return roundOrRaise(readOperand(machine)); }
+
+float checkedResult(float value) {
+  if (!std::isfinite(value)) raiseRuntimeError();
+  return value;
+}
+
+std::size_t cellIndex(float value) {
+  const std::int16_t index = roundOrRaise(value);
+  if (index < 0 || index > LAST_CELL) raiseRuntimeError();
+  return std::size_t(index);
+}
+
+}  // namespace kemt
+
+namespace kemt {
+
+void jumpToLabel(Machine& machine, std::size_t labelLine, std::size_t from) {
+  Slot& slot = machine.current();
+  const std::size_t target = slot.programText.findLabel(labelLine, from);
+  if (target == ProgramText::NOT_FOUND) {
+    slot.nextLine = slot.programText.lineCount();
+    raiseRuntimeError();
+  }
+  slot.nextLine = target + 1;
+}
+
+void skipToEndIf(Machine& machine) {
+  Slot& slot = machine.current();
+  const std::size_t target = slot.programText.findEndIf(slot.nextLine);
+  if (target == ProgramText::NOT_FOUND) {
+    slot.nextLine = slot.programText.lineCount();
+    raiseRuntimeError();
+  }
+  slot.nextLine = target + 1;
+}
+
+}  // namespace kemt

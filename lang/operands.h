@@ -1,0 +1,56 @@
+#pragma once
+// Reading a command's operand lines from the executing program, and the
+// number rules that turn operands into values. A missing line, an
+// overflowing number or an integer out of range is a run-time error.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "kernel/machine.h"
+
+namespace kemt {
+
+// Reads the next line of the executing program and moves past it; returns
+// its index in the program text. Past the end of the text it raises a run-time error.
+std::size_t readLineIndex(Machine& machine);
+// The next line as written.
+std::string_view readTextOperand(Machine& machine);
+// The next line as a number: a number variable's value for VAR1 to VAR4, the
+// drawing colour for SETCOL, otherwise the number the line reads as. Counts
+// the line in lineCounter.
+float readOperand(Machine& machine);
+// A numeric operand rounded to a 16-bit integer.
+std::int16_t readIntegerOperand(Machine& machine);
+
+// The value a line's text reads as (the number only, no variable).
+float numberOf(const LineFacts& facts);
+// The number variable's value for VAR1 to VAR4, otherwise the number the line reads as.
+float valueOf(Machine& machine, const LineFacts& facts);
+// Rounds to a 16-bit integer, halves to even; out of range is a run-time error.
+std::int16_t roundOrRaise(float value);
+// A float result of arithmetic; infinity or not-a-number is a run-time error.
+float checkedResult(float value);
+
+// The executing program's variables.
+inline float& numberVariable(Machine& machine, OperandWord word) {
+  return machine.current().numbers[std::size_t(numberVariableIndex(word))];
+}
+inline std::string& textVariable(Machine& machine, OperandWord word) {
+  return machine.current().texts[std::size_t(textVariableIndex(word))];
+}
+
+// An index of the exchange store, checked against its 1001 cells.
+std::size_t cellIndex(float value);
+
+}  // namespace kemt
+
+namespace kemt {
+
+// Continues the executing program after the first line at or after `from`
+// that equals the upper-cased text of line `labelLine`. No such line: the
+// search runs past the end of the text, a run-time error.
+void jumpToLabel(Machine& machine, std::size_t labelLine, std::size_t from);
+// Continues after the next line that reads ENDIF; none is a run-time error.
+void skipToEndIf(Machine& machine);
+
+}  // namespace kemt

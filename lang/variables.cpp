@@ -1,0 +1,126 @@
+// The variable commands: assignment, copying, arithmetic, the clock and DELAY.
+#include <cmath>
+
+#include "kernel/waits.h"
+#include "lang/dispatch.h"
+#include "lang/operands.h"
+
+namespace kemt {
+namespace {
+
+const LineFacts& factsOfNextLine(Machine& machine, std::size_t& line) {
+  line = readLineIndex(machine);
+  return machine.current().programText.facts(line);
+}
+
+void commandVarIs(Machine& machine, Step&) {
+  std::size_t line;
+  const OperandWord name = factsOfNextLine(machine, line).word;
+  if (isNumberVariable(name)) {
+    const float value = readOperand(machine);
+    numberVariable(machine, name) = value;
+  } else if (isTextVariable(name)) {
+    const std::string_view value = readTextOperand(machine);
+    textVariable(machine, name).assign(value);
+  }
+  machine.commandHandled = true;
+}
+
+void commandVarIsVar(Machine& machine, Step&) {
+  std::size_t line;
+  const OperandWord destination = factsOfNextLine(machine, line).word;
+  const OperandWord source = factsOfNextLine(machine, line).word;
+  if (isNumberVariable(source) || source == OperandWord::SetCol) {
+    const std::int16_t value = isNumberVariable(source)
+                                   ? roundOrRaise(numberVariable(machine, source))
+                                   : machine.currentColour;
+    if (isNumberVariable(destination)) numberVariable(machine, destination) = value;
+  } else if (isTextVariable(source) && isTextVariable(destination)) {
+    textVariable(machine, destination) = textVariable(machine, source);
+  }
+  machine.commandHandled = true;
+}
+
+void commandCalc(Machine& machine, Step&) {
+  std::size_t leftLine, operatorLine, rightLine;
+  const LineFacts& left = factsOfNextLine(machine, leftLine);
+  factsOfNextLine(machine, operatorLine);
+  const LineFacts& right = factsOfNextLine(machine, rightLine);
+  const float leftValue = valueOf(machine, left);
+  const float rightValue = valueOf(machine, right);
+  const std::string_view op = machine.current().programText.line(operatorLine);
+  if (op == "+") {
+    machine.calcResult = checkedResult(leftValue + rightValue);
+  } else if (op == "-") {
+    machine.calcResult = checkedResult(leftValue - rightValue);
+  } else if (op == "*") {
+    machine.calcResult = checkedResult(leftValue * rightValue);
+  } else if (op == "/") {
+    if (rightValue == 0) raiseRuntimeError();  // division by zero
+    machine.calcResult = checkedResult(leftValue / rightValue);
+  }
+  if (isNumberVariable(left.word)) {
+    numberVariable(machine, left.word) = machine.calcResult;
+  } else if (isNumberVariable(right.word)) {
+    numberVariable(machine, right.word) = machine.calcResult;
+  }
+  machine.commandHandled = true;
+}
+
+void commandMakeInt(Machine& machine, Step&) {
+  const std::int16_t value = readIntegerOperand(machine);
+  std::size_t line;
+  const OperandWord name = factsOfNextLine(machine, line).word;
+  if (isNumberVariable(name)) numberVariable(machine, name) = value;
+  machine.commandHandled = true;
+}
+
+void commandSqr(Machine& machine, Step&) {
+  std::size_t line;
+  const OperandWord name = factsOfNextLine(machine, line).word;
+  if (isNumberVariable(name)) {
+    float& variable = numberVariable(machine, name);
+    if (variable < 0) raiseRuntimeError();  // invalid operation
+    variable = std::sqrt(variable);
+  }
+  machine.commandHandled = true;
+}
+
+void commandGetTime(Machine& machine, Step&) {
+  machine.current().texts[0] = machine.pc.clock.timeText();
+  machine.commandHandled = true;
+}
+
+void commandGetDate(Machine& machine, Step&) {
+  machine.current().texts[0] = machine.pc.clock.dateText();
+  machine.commandHandled = true;
+}
+
+void commandSeconds(Machine& machine, Step&) {
+  machine.current().numbers[0] = machine.pc.clock.timeOfDaySeconds();
+  machine.commandHandled = true;
+}
+
+void commandDelay(Machine& machine, Step&) {
+  const float seconds = readOperand(machine);
+  // Measured on the steady scale, so a delay across midnight lasts its length.
+  const double limit = machine.pc.clock.steadySeconds() + double(seconds);
+  waitUntilSteady(machine, limit, [] {});
+  machine.commandHandled = true;
+}
+
+}  // namespace
+
+void registerVariableCommands(HandlerTable& table) {
+  table[std::size_t(CommandId::VarIs)] = commandVarIs;
+  table[std::size_t(CommandId::VarIsVar)] = commandVarIsVar;
+  table[std::size_t(CommandId::Calc)] = commandCalc;
+  table[std::size_t(CommandId::MakeInt)] = commandMakeInt;
+  table[std::size_t(CommandId::Sqr)] = commandSqr;
+  table[std::size_t(CommandId::GetTime)] = commandGetTime;
+  table[std::size_t(CommandId::GetDate)] = commandGetDate;
+  table[std::size_t(CommandId::Seconds)] = commandSeconds;
+  table[std::size_t(CommandId::Delay)] = commandDelay;
+}
+
+}  // namespace kemt

@@ -1,0 +1,96 @@
+#include "platform/clock.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+namespace kemt {
+namespace {
+
+constexpr int64_t MICROS_PER_DAY = 86'400'000'000;
+constexpr int64_t PIT_HZ = 1'193'180;        // timer input clock
+constexpr int64_t TICK_DIVISOR = 65'536;     // the BIOS tick divides it by 65536
+constexpr double SECONDS_PER_TICK = double(TICK_DIVISOR) / double(PIT_HZ);
+
+int64_t steadyNanos() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Whole ticks since midnight for a time within one day.
+int64_t ticksWithinDay(int64_t microsWithinDay) {
+  return microsWithinDay * PIT_HZ / (TICK_DIVISOR * 1'000'000);
+}
+
+}  // namespace
+
+Clock::Clock(ClockMode mode, int startSecondOfDay, CalendarDate startDate)
+    : mode_(mode),
+      startOffsetMicros_(int64_t(std::clamp(startSecondOfDay, 0, 86'399)) * 1'000'000),
+      startDate_(startDate),
+      realStartNanos_(steadyNanos()) {}
+
+int64_t Clock::nowMicros() const {
+  if (mode_ == ClockMode::Virtual) return virtualMicros_;
+  return (steadyNanos() - realStartNanos_) / 1000;
+}
+
+void Clock::jumpTo(int64_t micros) {
+  if (mode_ == ClockMode::Virtual && micros > virtualMicros_) virtualMicros_ = micros;
+}
+
+float Clock::timeOfDayAt(int64_t micros) const {
+  const int64_t within = (startOffsetMicros_ + micros) % MICROS_PER_DAY;
+  return float(double(ticksWithinDay(within)) * SECONDS_PER_TICK);
+}
+
+double Clock::steadySecondsAt(int64_t micros) const {
+  const int64_t absolute = startOffsetMicros_ + micros;
+  const int64_t day = absolute / MICROS_PER_DAY;
+  const int64_t within = absolute % MICROS_PER_DAY;
+  return double(day) * 86'400.0 + double(ticksWithinDay(within)) * SECONDS_PER_TICK;
+}
+
+int64_t Clock::microsWhenSteadyExceeds(double value) const {
+  // Beyond ten thousand years the wait cannot end by the clock.
+  if (!(value < 3e11)) return NEVER;
+  if (value < 0) value = -1;  // every time of day exceeds it: the answer lies in the past
+  int64_t day = int64_t(std::floor(value / 86'400.0));
+  const double within = value - double(day) * 86'400.0;
+  const int64_t tick = int64_t(std::floor(within / SECONDS_PER_TICK)) + 1;
+  // First microsecond of that tick: ceil(tick × 65536 × 10^6 / 1193180).
+  int64_t microsWithin = (tick * TICK_DIVISOR * 1'000'000 + PIT_HZ - 1) / PIT_HZ;
+  if (microsWithin >= MICROS_PER_DAY) {
+    ++day;
+    microsWithin = 0;
+  }
+  int64_t result = day * MICROS_PER_DAY + microsWithin - startOffsetMicros_;
+  // Guard against the rounding of the division above.
+  while (steadySecondsAt(result) <= value) ++result;
+  return result;
+}
+
+std::string Clock::timeText() const {
+  const int64_t within = (startOffsetMicros_ + nowMicros()) % MICROS_PER_DAY;
+  const int64_t seconds = within / 1'000'000;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", int(seconds / 3600), int(seconds / 60 % 60),
+                int(seconds % 60));
+  return text;
+}
+
+std::string Clock::dateText() const {
+  using namespace std::chrono;
+  const int64_t days = (startOffsetMicros_ + nowMicros()) / MICROS_PER_DAY;
+  const sys_days start = year{startDate_.year} / month{unsigned(startDate_.month)} /
+                         day{unsigned(startDate_.day)};
+  const year_month_day today{start + std::chrono::days{days}};
+  char text[16];
+  std::snprintf(text, sizeof text, "%02u-%02u-%04d", unsigned(today.month()),
+                unsigned(today.day()), int(today.year()));
+  return text;
+}
+
+}  // namespace kemt

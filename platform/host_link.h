@@ -1,0 +1,31 @@
+#pragma once
+// What the emulated PC needs from the front end that runs it: input from the
+// user or a script, the passing of time while the machine waits, presenting
+// the screen, and a line of text for the user's terminal.
+#include <cstdint>
+#include <string_view>
+
+namespace kemt {
+
+class Pc;
+
+class HostLink {
+ public:
+  virtual ~HostLink() = default;
+
+  // Brings pending input into the PC's devices and presents the screen when a
+  // frame is due. Returns the machine time at which it wants to run again.
+  // May end the run by throwing Halt.
+  virtual std::int64_t service(Pc& pc) = 0;
+
+  // The machine has nothing to do until deadlineMicros (Clock::NEVER: until
+  // input arrives). Returns once input arrived or the deadline passed, with
+  // the same meaning of its result as service(). Never spins a host core.
+  // May end the run by throwing Halt.
+  virtual std::int64_t idle(Pc& pc, std::int64_t deadlineMicros) = 0;
+
+  // A message for the user's terminal, such as the reason of a fatal error.
+  virtual void report(std::string_view line) = 0;
+};
+
+}  // namespace kemt

@@ -1,0 +1,51 @@
+#pragma once
+// The emulated PC: every device the interpreter reaches, wired to the front
+// end that supplies time and input. One Pc per machine; nothing here is global.
+#include <cstdint>
+#include <filesystem>
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/dos_files.h"
+#include "platform/host_link.h"
+#include "platform/host_paths.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/port_bus.h"
+#include "platform/speaker.h"
+
+namespace kemt {
+
+class Pc {
+ public:
+  Pc(HostLink& host, Clock clock, std::filesystem::path currentDirectory)
+      : clock(clock), paths(std::move(currentDirectory)), files(paths), host_(host) {}
+  Pc(const Pc&) = delete;
+  Pc& operator=(const Pc&) = delete;
+
+  Clock clock;
+  Keyboard keyboard;
+  MouseDevice mouse;
+  Display display;
+  HostPaths paths;
+  DosFiles files;
+  PortBus ports;
+  Speaker speaker;
+
+  // Lets the front end deliver input when it asked to run again; cheap enough
+  // to call before every command.
+  void poll() {
+    if (clock.nowMicros() >= serviceDueMicros_) serviceDueMicros_ = host_.service(*this);
+  }
+  // Waits for input or until the deadline, whichever comes first.
+  void idleUntil(std::int64_t deadlineMicros) {
+    serviceDueMicros_ = host_.idle(*this, deadlineMicros);
+  }
+  void report(std::string_view line) { host_.report(line); }
+
+ private:
+  HostLink& host_;
+  std::int64_t serviceDueMicros_ = 0;
+};
+
+}  // namespace kemt

@@ -1,0 +1,7 @@
+#include "platform/speaker.h"
+
+namespace kemt {
+
+void Speaker::beep() { ++beeps_; }
+
+}  // namespace kemt
