@@ -13,6 +13,7 @@ const HandlerTable& handlers() {
     registerVariableCommands(entries);
     registerDataCellCommands(entries);
     registerProgramCommands(entries);
+    registerTextCursorCommands(entries);
     return entries;
   }();
   return table;

@@ -29,5 +29,6 @@ void registerControlFlowCommands(HandlerTable& table);
 void registerVariableCommands(HandlerTable& table);
 void registerDataCellCommands(HandlerTable& table);
 void registerProgramCommands(HandlerTable& table);
+void registerTextCursorCommands(HandlerTable& table);
 
 }  // namespace kemt
