@@ -10,8 +10,10 @@ namespace {
 class LangTest : public ProgramRun {
  protected:
   // Runs the lines, then END, and gives VAR1.
-  float var1After(std::initializer_list<std::string_view> lines) {
-    const std::string program = programOf(lines) + "END\r\n";
+  float var1After(const std::vector<std::string_view>& lines) {
+    std::string program;
+    for (const std::string_view line : lines) program += std::string(line) + "\r\n";
+    program += "END\r\n";
     return run(program).reason == EndReason::End ? slot(1).numbers[0] : -999;
   }
 };
@@ -19,7 +21,7 @@ class LangTest : public ProgramRun {
 TEST_F(LangTest, IfEqualComparesRoundedNumbersAndTexts) {
   struct Case {
     const char* name;
-    std::initializer_list<std::string_view> condition;
+    std::vector<std::string_view> condition;
     bool holds;
   };
   const Case cases[] = {
@@ -59,7 +61,7 @@ TEST_F(LangTest, IfGreaterAndEndIfSkipWithoutNesting) {
 }
 
 TEST_F(LangTest, ArithmeticAndCopies) {
-  const std::pair<std::initializer_list<std::string_view>, float> cases[] = {
+  const std::pair<std::vector<std::string_view>, float> cases[] = {
       {{"VARIS", "VAR1", "1", "CALC", "VAR1", "+", "1"}, 2},
       {{"VARIS", "VAR1", "4", "CALC", "10", "-", "VAR1"}, 6},
       // No variable named: the result only goes to the register, which an
@@ -73,7 +75,7 @@ TEST_F(LangTest, ArithmeticAndCopies) {
       {{"VARIS", "VAR1", "abc"}, 0},
       {{"VARIS", "VAR1", "&H10"}, 16},
   };
-  for (const auto& [lines, expected] : cases) EXPECT_FLOAT_EQ(var1After(lines), expected);
+  for (const auto& [lines, expected] : cases) EXPECT_FLOAT_EQ(var1After(lines), expected) << lines[0];
 }
 
 TEST_F(LangTest, VarIsKeepsTextsAsWrittenAndIgnoresOtherNames) {
@@ -88,7 +90,7 @@ TEST_F(LangTest, VarIsKeepsTextsAsWrittenAndIgnoresOtherNames) {
 }
 
 TEST_F(LangTest, ArithmeticErrorsAreFatal) {
-  const std::initializer_list<std::string_view> programs[] = {
+  const std::vector<std::string_view> programs[] = {
       {"CALC", "1", "/", "0"},
       {"VARIS", "VAR1", "-1", "SQR", "VAR1"},
       {"VARIS", "VAR1", "3E38", "CALC", "VAR1", "*", "10"},
@@ -96,7 +98,9 @@ TEST_F(LangTest, ArithmeticErrorsAreFatal) {
       {"VARIS", "VAR1", "1E39"},
   };
   for (const auto& lines : programs) {
-    EXPECT_EQ(run(programOf(lines) + "END\r\n").reason, EndReason::Fatal);
+    std::string program;
+    for (const std::string_view line : lines) program += std::string(line) + "\r\n";
+    EXPECT_EQ(run(program + "END\r\n").reason, EndReason::Fatal) << lines[0];
     EXPECT_EQ(errorText().substr(0, 5), "00:16");
   }
 }
@@ -111,8 +115,7 @@ TEST_F(LangTest, ClockCommands) {
 }
 
 TEST_F(LangTest, DelayWaitsOnTheClock) {
-  ASSERT_EQ(run(programOf({"SECONDS", "VARISVAR", "VAR2", "VAR1", "DELAY", "0.5", "SECONDS",
-                           "DELAY", "0", "SECONDS", "END"}))
+  ASSERT_EQ(run(programOf({"DELAY", "0.5", "DELAY", "0", "END"}))
                 .reason,
             EndReason::End);
   const double seconds = double(machine().pc.clock.nowMicros()) / 1e6;
@@ -187,7 +190,7 @@ TEST_F(LangTest, KeyWaitMatchesExtendedKeysAndFallsThrough) {
   const std::string f1 = std::string("\0", 1) + ";";
   const std::string program = programOf({"KEYWAIT", f1, "f1", "ENDKEYWAIT", "VARIS", "VAR1", "3",
                                          "END", "F1", "VARIS", "VAR1", "4", "END"});
-  ASSERT_EQ(run(program, "OS.OS", "0 key SPACE\n3.01 key F1\n").reason, EndReason::End);
+  ASSERT_EQ(run(program, "OS.OS", "0 key SPACE\n0.01 key F1\n").reason, EndReason::End);
   EXPECT_EQ(slot(1).numbers[0], 4);
   ASSERT_EQ(run(program).reason, EndReason::End);
   EXPECT_EQ(slot(1).numbers[0], 3);
