@@ -220,7 +220,7 @@ TEST_F(LangTest, CaptureStoresUnknownLinesAndTheirOperands) {
   // The last apostrophe counts; labels are captured too while it is on.
   ASSERT_EQ(run(programOf({"ENUNKCOM", "X'5'1", "y", "LABEL", "DISUNKCOM", "END"})).reason,
             EndReason::End);
-  EXPECT_EQ(cells[1], "LABEL");
+  EXPECT_EQ(machine().cells.strRamCells[1], "LABEL");
   EXPECT_EQ(run(programOf({"ENUNKCOM", "X'1000", "END"})).reason, EndReason::Fatal);
 }
 
