@@ -1,0 +1,81 @@
+// Commands per second of the interpreter, headless: one tight loop, and the
+// same loop in 19 programs side by side. The loop's label sits near the end
+// of a 7000-byte program, so a jump that scanned the text would show.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "host/session.h"
+
+namespace {
+
+constexpr std::size_t PROGRAM_BYTES = 7000;
+
+// VARIS, CALC, IF>THEN and a backward GOTO, after filler lines that are jumped over.
+std::string loopProgram() {
+  const std::string head = "GOTO\r\nstart\r\n";
+  const std::string tail =
+      "START\r\nLOOP\r\nVARIS\r\nVAR2\r\n5\r\nCALC\r\nVAR1\r\n+\r\n1\r\nIF>THEN\r\nVAR1\r\n-1\r\n"
+      "ENDIF\r\nGOTO\r\nloop\r\n";
+  std::string filler;
+  for (int line = 0; head.size() + filler.size() + tail.size() + 8 <= PROGRAM_BYTES; ++line) {
+    filler += "FILL" + std::to_string(1000 + line % 9000) + "\r\n";
+  }
+  const std::string program = head + filler + tail;
+  // Empty lines after the loop make up the exact size; they are never reached.
+  return program + std::string(PROGRAM_BYTES - program.size(), '\n');
+}
+
+class Workspace {
+ public:
+  explicit Workspace(int programs) {
+    directory_ = std::filesystem::temp_directory_path() /
+                 ("kemt-bench-" + std::to_string(::getpid()) + "-" + std::to_string(programs));
+    std::filesystem::create_directories(directory_);
+    write("fontstd.fnt", "bench\r\nfont\r\n" + std::string(12416, '.') + "\r\n");
+    write("loop.os", loopProgram());
+    std::string first = "+\r\n";
+    for (int i = 1; i < programs; ++i) first += "KEXEXEC\r\nloop.os\r\n";
+    first += "-\r\n" + loopProgram();
+    write("os.os", first);
+  }
+  ~Workspace() { std::filesystem::remove_all(directory_); }
+  const std::filesystem::path& directory() const { return directory_; }
+
+ private:
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(directory_ / name, std::ios::binary) << text;
+  }
+  std::filesystem::path directory_;
+};
+
+void runLoop(benchmark::State& state, int programs) {
+  Workspace workspace(programs);
+  std::int64_t commands = 0;
+  for (auto _ : state) {
+    kemt::SessionOptions options;
+    options.commandTail = "OS.OS";
+    options.currentDirectory = workspace.directory();
+    std::optional<kemt::EventScriptError> error;
+    options.events = kemt::parseEventScript("0 key SPACE\n", error);
+    options.untilSeconds = 20;  // 10 microseconds of machine time per command: 2 million commands
+    kemt::Session session(std::move(options));
+    session.run();
+    commands += session.machine().commandsFetched;
+  }
+  state.counters["commands_per_second"] =
+      benchmark::Counter(double(commands), benchmark::Counter::kIsRate);
+}
+
+void BM_OneProgramLoop(benchmark::State& state) { runLoop(state, 1); }
+void BM_NineteenProgramsRoundRobin(benchmark::State& state) { runLoop(state, 19); }
+
+BENCHMARK(BM_OneProgramLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NineteenProgramsRoundRobin)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
