@@ -44,7 +44,8 @@ bool DosFiles::open(int number, std::string_view dosName, FileMode mode) {
   file->mode = mode;
   if (mode == FileMode::Input || mode == FileMode::Binary) {
     const auto path = paths_.findExisting(dosName);
-    if (!path) return false;
+    // A directory opens as a stream but throws on the first read.
+    if (!path || std::filesystem::is_directory(*path)) return false;
     std::ifstream stream(*path, std::ios::binary);
     if (!stream) return false;
     file->data.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());

@@ -1,0 +1,408 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/port_bus.h"
+
+namespace kemt {
+namespace {
+
+// --- Keyboard ---------------------------------------------------------------
+
+TEST(PlatformKeyboard, KeysComeOutAsDosCharacters) {
+  Keyboard keyboard;
+  EXPECT_FALSE(keyboard.hasKey());
+  EXPECT_EQ(keyboard.takeKey(), "");
+
+  keyboard.press({'a', 0x1E});
+  keyboard.press({0, 0x48});   // cursor up
+  keyboard.press({13, 0x1C});  // enter
+  keyboard.press({0, 0x3B});   // F1
+  keyboard.press({0xE1, 0});   // a character above 127 is still one character
+  EXPECT_TRUE(keyboard.hasKey());
+  EXPECT_EQ(keyboard.takeKey(), "a");
+  EXPECT_EQ(keyboard.takeKey(), std::string("\0\x48", 2));
+  EXPECT_EQ(keyboard.takeKey(), "\r");
+  EXPECT_EQ(keyboard.takeKey(), std::string("\0\x3B", 2));
+  EXPECT_EQ(keyboard.takeKey(), "\xE1");
+  EXPECT_FALSE(keyboard.hasKey());
+  EXPECT_EQ(keyboard.takeKey(), "");
+}
+
+// --- Clock ------------------------------------------------------------------
+
+constexpr double TICKS_PER_SECOND = 1193180.0 / 65536.0;
+constexpr double SECONDS_PER_TICK = 1.0 / TICKS_PER_SECOND;
+constexpr int LAST_SECOND_OF_DAY = 86399;
+
+Clock virtualClock(int startSecond, CalendarDate date = {}) {
+  return Clock(ClockMode::Virtual, startSecond, date);
+}
+
+double steadyAt(int startSecond, int64_t micros) {
+  Clock clock = virtualClock(startSecond);
+  clock.jumpTo(micros);
+  return clock.steadySeconds();
+}
+
+TEST(PlatformClock, VirtualTimeMovesByFetchesAndForwardJumps) {
+  Clock clock = virtualClock(0);
+  EXPECT_EQ(clock.mode(), ClockMode::Virtual);
+  EXPECT_EQ(clock.nowMicros(), 0);
+  for (int i = 0; i < 3; ++i) clock.countFetch();
+  EXPECT_EQ(clock.nowMicros(), 3 * Clock::FETCH_MICROS);
+  EXPECT_EQ(Clock::FETCH_MICROS, 10);
+  clock.jumpTo(1000);
+  EXPECT_EQ(clock.nowMicros(), 1000);
+  clock.jumpTo(500);  // never backwards
+  EXPECT_EQ(clock.nowMicros(), 1000);
+  clock.countFetch();
+  EXPECT_EQ(clock.nowMicros(), 1010);
+}
+
+TEST(PlatformClock, TimeOfDayMovesInWholeTicks) {
+  // The first tick ends 65536 / 1193180 s = 54925.49 µs after midnight.
+  const struct {
+    int64_t micros;
+    double seconds;
+  } cases[] = {
+      {0, 0.0},
+      {54925, 0.0},
+      {54926, SECONDS_PER_TICK},
+      {1'000'000, 18 * SECONDS_PER_TICK},  // 18.2 ticks have passed
+      {10'000'000, 182 * SECONDS_PER_TICK},
+  };
+  for (const auto& c : cases) {
+    Clock clock = virtualClock(0);
+    clock.jumpTo(c.micros);
+    EXPECT_NEAR(clock.timeOfDaySeconds(), c.seconds, 1e-6) << c.micros;
+    EXPECT_NEAR(clock.steadySeconds(), c.seconds, 1e-9) << c.micros;
+  }
+  // Anywhere in the day the value is a whole number of ticks, at most one tick behind.
+  for (const int64_t micros : {3'600'123'456LL, 45'296'000'000LL, 86'399'999'999LL}) {
+    Clock clock = virtualClock(0);
+    clock.jumpTo(micros);
+    const double seconds = double(micros) / 1e6;
+    const double steady = clock.steadySeconds();
+    EXPECT_LE(steady, seconds) << micros;
+    EXPECT_GT(steady, seconds - SECONDS_PER_TICK) << micros;
+    const double ticks = steady * TICKS_PER_SECOND;
+    EXPECT_NEAR(ticks, std::round(ticks), 1e-6) << micros;
+    EXPECT_NEAR(clock.timeOfDaySeconds(), steady, 0.01) << micros;  // float precision
+  }
+}
+
+TEST(PlatformClock, StartsAtTheGivenSecondOfDay) {
+  const int start = 12 * 3600 + 34 * 60 + 56;
+  Clock clock = virtualClock(start, {1999, 1, 5});
+  EXPECT_LE(clock.timeOfDaySeconds(), float(start));
+  EXPECT_GT(clock.timeOfDaySeconds(), float(start - SECONDS_PER_TICK));
+  EXPECT_NEAR(clock.steadySeconds(), start, SECONDS_PER_TICK);
+  clock.jumpTo(500'000);
+  EXPECT_EQ(clock.timeText(), "12:34:56");
+  EXPECT_EQ(clock.dateText(), "01-05-1999");
+  clock.jumpTo(3'600'000'000LL + 4 * 60'000'000LL + 4'500'000);
+  EXPECT_EQ(clock.timeText(), "13:39:00");
+
+  Clock early = virtualClock(3 * 3600 + 2 * 60 + 1, {2024, 11, 9});
+  early.jumpTo(500'000);
+  EXPECT_EQ(early.timeText(), "03:02:01");
+  EXPECT_EQ(early.dateText(), "11-09-2024");
+}
+
+TEST(PlatformClock, MidnightStartsTheNextDay) {
+  const struct {
+    CalendarDate start;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {{2000, 2, 28}, "02-28-2000", "02-29-2000"},  // leap year
+      {{2000, 2, 29}, "02-29-2000", "03-01-2000"},
+      {{1900, 2, 28}, "02-28-1900", "03-01-1900"},  // no leap day in 1900
+      {{2001, 4, 30}, "04-30-2001", "05-01-2001"},
+      {{1999, 12, 31}, "12-31-1999", "01-01-2000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    Clock clock = virtualClock(LAST_SECOND_OF_DAY, c.start);
+    clock.jumpTo(500'000);
+    EXPECT_EQ(clock.timeText(), "23:59:59");
+    EXPECT_EQ(clock.dateText(), c.before);
+    const double steadyBefore = clock.steadySeconds();
+    clock.jumpTo(1'500'000);
+    EXPECT_EQ(clock.timeText(), "00:00:00");
+    EXPECT_EQ(clock.dateText(), c.after);
+    EXPECT_NEAR(clock.timeOfDaySeconds(), 0.5, SECONDS_PER_TICK);
+    EXPECT_NEAR(clock.steadySeconds(), 86400.5, SECONDS_PER_TICK);
+    EXPECT_GT(clock.steadySeconds(), steadyBefore);
+  }
+  Clock later = virtualClock(LAST_SECOND_OF_DAY, {2000, 2, 27});
+  later.jumpTo(3 * 86'400'000'000LL);
+  EXPECT_EQ(later.dateText(), "03-01-2000");
+}
+
+TEST(PlatformClock, SteadySecondsKeepGrowingThroughMidnight) {
+  Clock clock = virtualClock(LAST_SECOND_OF_DAY);
+  double previous = clock.steadySeconds();
+  bool restarted = false;
+  for (int64_t micros = 1000; micros <= 3'000'000; micros += 1000) {
+    clock.jumpTo(micros);
+    const double steady = clock.steadySeconds();
+    EXPECT_GE(steady, previous) << micros;
+    EXPECT_LE(steady - previous, SECONDS_PER_TICK + 1e-9) << micros;
+    if (clock.timeOfDaySeconds() < 1.0f) restarted = true;
+    previous = steady;
+  }
+  EXPECT_TRUE(restarted);
+  EXPECT_NEAR(previous, 86402.0, SECONDS_PER_TICK);
+}
+
+TEST(PlatformClock, FindsTheFirstMicrosecondPastASteadyValue) {
+  const int starts[] = {0, 45'296, LAST_SECOND_OF_DAY};
+  for (const int start : starts) {
+    const double now = steadyAt(start, 0);
+    const double values[] = {
+        now,                        // the current tick: wait for the next one
+        now + 0.5,
+        steadyAt(start, 1'000'000),  // exactly a tick value
+        steadyAt(start, 1'000'000) + 1e-9,
+        86'399.9999,  // within the day's last, short tick
+        86'400.0,     // the next midnight itself
+        86'400.0 - 1e-9,
+        86'400.0 + 5.3,
+        2 * 86'400.0 + 1.0,
+    };
+    for (const double value : values) {
+      SCOPED_TRACE(testing::Message() << "start " << start << " value " << value);
+      const int64_t micros = virtualClock(start).microsWhenSteadyExceeds(value);
+      ASSERT_GT(micros, 0);
+      ASSERT_NE(micros, Clock::NEVER);
+      EXPECT_GT(steadyAt(start, micros), value);
+      EXPECT_LE(steadyAt(start, micros - 1), value);
+    }
+  }
+}
+
+TEST(PlatformClock, WaitsThatCannotEndOrHaveEnded) {
+  Clock clock = virtualClock(1000);
+  EXPECT_EQ(clock.microsWhenSteadyExceeds(std::numeric_limits<double>::infinity()), Clock::NEVER);
+  // A value already passed: the answer is not in the future.
+  EXPECT_LE(clock.microsWhenSteadyExceeds(-5.0), clock.nowMicros());
+  EXPECT_LE(clock.microsWhenSteadyExceeds(10.0), clock.nowMicros());
+}
+
+// --- Display ----------------------------------------------------------------
+
+std::string trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string fullRow(char first) {
+  std::string row;
+  for (int i = 0; i < 80; ++i) row.push_back(char(first + i % 26));
+  return row;
+}
+
+class PlatformDisplay : public ::testing::Test {
+ protected:
+  void expectCursor(int row, int column) {
+    EXPECT_EQ(display.cursorRow(), row);
+    EXPECT_EQ(display.cursorColumn(), column);
+  }
+  // Writes "row N" at the start of every row.
+  void labelRows() {
+    for (int row = 1; row <= 25; ++row) {
+      ASSERT_TRUE(display.locate(row, 1));
+      display.write("row " + std::to_string(row));
+    }
+  }
+
+  Display display;
+};
+
+TEST_F(PlatformDisplay, StartsAsABlankTextScreen) {
+  display.selectTextMode();
+  EXPECT_EQ(display.textRows(), 25);
+  EXPECT_EQ(display.textColumns(), 80);
+  expectCursor(1, 1);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(display.rowText(row), std::string(80, ' '));
+}
+
+TEST_F(PlatformDisplay, WritesAtTheCursor) {
+  ASSERT_TRUE(display.locate(3, 10));
+  display.write("HELLO");
+  expectCursor(3, 15);
+  display.write("!");
+  EXPECT_EQ(display.rowText(3), std::string(9, ' ') + "HELLO!" + std::string(65, ' '));
+  display.newLine();
+  expectCursor(4, 1);
+  display.write("x");
+  EXPECT_EQ(trimmed(display.rowText(4)), "x");
+}
+
+TEST_F(PlatformDisplay, AFullRowThenNewLineLeavesNoBlankRow) {
+  display.write(fullRow('A'));
+  expectCursor(1, 80);  // the wrap waits for the next character
+  display.newLine();
+  expectCursor(2, 1);
+  display.write("next");
+  EXPECT_EQ(display.rowText(1), fullRow('A'));
+  EXPECT_EQ(trimmed(display.rowText(2)), "next");
+  EXPECT_EQ(trimmed(display.rowText(3)), "");
+}
+
+TEST_F(PlatformDisplay, WritingPastTheLastColumnWraps) {
+  ASSERT_TRUE(display.locate(1, 79));
+  display.write("abcd");
+  EXPECT_EQ(display.rowText(1).substr(78), "ab");
+  EXPECT_EQ(trimmed(display.rowText(2)), "cd");
+  expectCursor(2, 3);
+
+  display.clearScreen();
+  display.write(fullRow('a') + fullRow('A') + "z");
+  EXPECT_EQ(display.rowText(1), fullRow('a'));
+  EXPECT_EQ(display.rowText(2), fullRow('A'));
+  EXPECT_EQ(trimmed(display.rowText(3)), "z");
+}
+
+TEST_F(PlatformDisplay, LocateDropsAPendingWrap) {
+  display.write(fullRow('A'));
+  ASSERT_TRUE(display.locate(5, 5));
+  display.write("q");
+  EXPECT_EQ(trimmed(display.rowText(5)), "    q");
+  EXPECT_EQ(trimmed(display.rowText(2)), "");
+  EXPECT_EQ(trimmed(display.rowText(6)), "");
+}
+
+TEST_F(PlatformDisplay, NewLineOnTheLastRowScrolls) {
+  display.setForeground(12);
+  labelRows();
+  display.setForeground(7);
+  ASSERT_TRUE(display.locate(25, 20));
+  display.newLine();
+  expectCursor(25, 1);
+  EXPECT_EQ(trimmed(display.rowText(1)), "row 2");
+  EXPECT_EQ(trimmed(display.rowText(24)), "row 25");
+  EXPECT_EQ(trimmed(display.rowText(25)), "");
+  EXPECT_EQ(display.attributeAt(1, 1), 12);  // colours move with the text
+  EXPECT_EQ(display.attributeAt(25, 1), 7);
+}
+
+TEST_F(PlatformDisplay, AFullLastRowScrollsOnlyWhenMoreFollows) {
+  labelRows();
+  ASSERT_TRUE(display.locate(25, 1));
+  display.write(fullRow('A'));
+  EXPECT_EQ(trimmed(display.rowText(1)), "row 1");  // nothing scrolled yet
+  display.write("z");
+  EXPECT_EQ(trimmed(display.rowText(1)), "row 2");
+  EXPECT_EQ(display.rowText(24), fullRow('A'));
+  EXPECT_EQ(trimmed(display.rowText(25)), "z");
+  expectCursor(25, 2);
+
+  // A full last row and a line end scroll once, not twice.
+  display.clearScreen();
+  labelRows();
+  ASSERT_TRUE(display.locate(25, 1));
+  display.write(fullRow('a'));
+  display.newLine();
+  EXPECT_EQ(trimmed(display.rowText(1)), "row 2");
+  EXPECT_EQ(display.rowText(24), fullRow('a'));
+  EXPECT_EQ(trimmed(display.rowText(25)), "");
+  expectCursor(25, 1);
+}
+
+TEST_F(PlatformDisplay, LocateOutsideTheScreenIsRefused) {
+  ASSERT_TRUE(display.locate(7, 9));
+  const std::pair<int, int> outside[] = {{0, 1}, {26, 1}, {1, 0}, {1, 81}, {-1, -1}, {0, 0}};
+  for (const auto& [row, column] : outside) {
+    EXPECT_FALSE(display.locate(row, column)) << row << "," << column;
+    expectCursor(7, 9);
+  }
+  EXPECT_TRUE(display.locate(25, 80));
+  expectCursor(25, 80);
+  EXPECT_TRUE(display.locate(1, 1));
+  expectCursor(1, 1);
+}
+
+TEST_F(PlatformDisplay, ClearScreenBlanksAndHomes) {
+  labelRows();
+  ASSERT_TRUE(display.locate(10, 1));
+  display.write(fullRow('A'));  // leaves a wrap pending
+  display.clearScreen();
+  expectCursor(1, 1);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(display.rowText(row), std::string(80, ' '));
+  display.write("x");
+  EXPECT_EQ(trimmed(display.rowText(1)), "x");
+  expectCursor(1, 2);
+}
+
+TEST_F(PlatformDisplay, ColoursAreRecordedPerCell) {
+  display.setForeground(12);
+  display.write("R");
+  display.setForeground(0x1A);  // only the low four bits are a foreground
+  EXPECT_EQ(display.foreground(), 10);
+  display.write("G");
+  EXPECT_EQ(display.attributeAt(1, 1), 12);
+  EXPECT_EQ(display.attributeAt(1, 2), 10);
+  EXPECT_EQ(display.attributeAt(1, 3), Display::DEFAULT_FOREGROUND);
+  EXPECT_EQ(display.attributeAt(25, 80), Display::DEFAULT_FOREGROUND);
+  // Writing over a cell replaces its colour.
+  ASSERT_TRUE(display.locate(1, 1));
+  display.setForeground(3);
+  display.write("B");
+  EXPECT_EQ(display.attributeAt(1, 1), 3);
+  EXPECT_EQ(display.rowText(1).substr(0, 2), "BG");
+}
+
+// --- Port bus ---------------------------------------------------------------
+
+// Records what it is sent and answers reads with the port's low byte mixed
+// with its own mark, so that the answering device can be told apart.
+class RecordingDevice : public PortDevice {
+ public:
+  explicit RecordingDevice(std::uint8_t mark) : mark(mark) {}
+  void writePort(std::uint16_t port, std::uint8_t value) override {
+    writes.emplace_back(port, value);
+  }
+  std::uint8_t readPort(std::uint16_t port) override { return std::uint8_t(port ^ mark); }
+
+  std::uint8_t mark;
+  std::vector<std::pair<std::uint16_t, std::uint8_t>> writes;
+};
+
+TEST(PlatformPortBus, OnlyClaimedPortsReachADevice) {
+  PortBus bus;
+  RecordingDevice dac(0x5A), top(0x33);
+  bus.write(0x3C8, 1);  // before any device: ignored
+  EXPECT_EQ(bus.read(0x3C8), 0xFF);
+
+  bus.attach(0x3C8, 2, dac);
+  bus.attach(0xFFFF, 1, top);
+  bus.write(0x3C7, 2);
+  bus.write(0x3C8, 3);
+  bus.write(0x3C9, 4);
+  bus.write(0x3CA, 5);
+  bus.write(0xFFFF, 6);
+  bus.write(0x0000, 7);
+  using Writes = std::vector<std::pair<std::uint16_t, std::uint8_t>>;
+  EXPECT_EQ(dac.writes, (Writes{{0x3C8, 3}, {0x3C9, 4}}));
+  EXPECT_EQ(top.writes, (Writes{{0xFFFF, 6}}));
+
+  EXPECT_EQ(bus.read(0x3C7), 0xFF);
+  EXPECT_EQ(bus.read(0x3C8), 0xC8 ^ 0x5A);
+  EXPECT_EQ(bus.read(0x3C9), 0xC9 ^ 0x5A);
+  EXPECT_EQ(bus.read(0x3CA), 0xFF);
+  EXPECT_EQ(bus.read(0xFFFF), 0xFF ^ 0x33);
+  EXPECT_EQ(bus.read(0x0000), 0xFF);
+}
+
+}  // namespace
+}  // namespace kemt

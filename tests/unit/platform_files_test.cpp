@@ -1,0 +1,429 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "platform/host_paths.h"
+
+namespace kemt {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory for one test, removed with everything in it afterwards.
+// The files of the test live in root(); base() is its parent, so that a test
+// can place a file just outside the root.
+class TempDir {
+ public:
+  TempDir() {
+    static std::atomic<int> counter{0};
+    base_ = fs::temp_directory_path() /
+            ("kemt_files_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    fs::remove_all(base_);
+    fs::create_directories(base_ / "root");
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(base_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  fs::path base() const { return base_; }
+  fs::path root() const { return base_ / "root"; }
+
+ private:
+  fs::path base_;
+};
+
+void writeHostFile(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::string readHostFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> entriesOf(const fs::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class PlatformFiles : public ::testing::Test {
+ protected:
+  // Creates a file in the root under its host name.
+  void put(const std::string& hostName, std::string_view bytes) {
+    writeHostFile(dir.root() / hostName, bytes);
+  }
+  std::string contents(const std::string& hostName) { return readHostFile(dir.root() / hostName); }
+
+  // Opens the bytes as input file 1.
+  void openInput(std::string_view bytes) {
+    put("in.txt", bytes);
+    ASSERT_TRUE(files.open(1, "IN.TXT", FileMode::Input));
+  }
+
+  template <typename Read>
+  std::vector<std::string> readAll(Read read) {
+    std::vector<std::string> result;
+    while (auto value = read()) {
+      result.push_back(*value);
+      if (result.size() > 100) break;  // a reader that never reaches the end
+    }
+    return result;
+  }
+  std::vector<std::string> allLines() {
+    return readAll([&] { return files.readLine(1); });
+  }
+  std::vector<std::string> allItems() {
+    return readAll([&] { return files.readItem(1); });
+  }
+  std::vector<std::string> allNumberItems() {
+    return readAll([&] { return files.readNumberItem(1); });
+  }
+
+  TempDir dir;
+  HostPaths paths{dir.root()};
+  DosFiles files{paths};
+};
+
+using Lines = std::vector<std::string>;
+
+struct ReadCase {
+  std::string bytes;
+  Lines expected;
+};
+
+TEST_F(PlatformFiles, LinesEndAtCrCrLfOrLoneLf) {
+  const ReadCase cases[] = {
+      {"a\rb\r\nc\nd", {"a", "b", "c", "d"}},
+      {"a\n\rb", {"a", "", "b"}},  // LF then CR: two line ends
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"a\r\rb", {"a", "", "b"}},
+      {"last line", {"last line"}},
+      {"x\r\n", {"x"}},  // the final line end does not start another line
+      {"\r\n", {""}},
+      {"", {}},
+      {"  blanks kept , and commas\r\n", {"  blanks kept , and commas"}},
+      {"ab\x1A" "cd\r\nef", {"ab"}},
+      {"\x1A" "after the end", {}},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    openInput(c.bytes);
+    EXPECT_EQ(allLines(), c.expected);
+    EXPECT_TRUE(files.atEnd(1));
+    files.close(1);
+  }
+}
+
+TEST_F(PlatformFiles, ByteTwentySixEndsTheTextButNotTheLength) {
+  const std::string bytes = "one\r\ntwo\x1A" "three\r\n";
+  openInput(bytes);
+  EXPECT_EQ(files.length(1), std::int64_t(bytes.size()));
+  EXPECT_EQ(files.readLine(1), "one");
+  EXPECT_FALSE(files.atEnd(1));
+  EXPECT_EQ(files.readLine(1), "two");
+  EXPECT_TRUE(files.atEnd(1));
+  EXPECT_EQ(files.readLine(1), std::nullopt);
+  EXPECT_EQ(files.readItem(1), std::nullopt);
+  EXPECT_EQ(files.readNumberItem(1), std::nullopt);
+  EXPECT_EQ(files.length(1), std::int64_t(bytes.size()));
+}
+
+TEST_F(PlatformFiles, ItemsEndAtCommasAndLineEnds) {
+  const ReadCase cases[] = {
+      {"  a,   b,c\r\nd", {"a", "b", "c", "d"}},
+      {"x\ny\rz\r\n", {"x", "y", "z"}},
+      {"   lead", {"lead"}},
+      {"first words here,second\r\n", {"first words here", "second"}},
+      {"p\x1Aq", {"p"}},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    openInput(c.bytes);
+    EXPECT_EQ(allItems(), c.expected);
+    EXPECT_TRUE(files.atEnd(1));
+    files.close(1);
+  }
+}
+
+// A font file: a title line, a description line and one long line of glyph rows.
+TEST_F(PlatformFiles, ReadsThreeItemsOfAFontFile) {
+  std::string glyphs;
+  for (int i = 0; i < 12000; ++i) glyphs.push_back(i % 7 == 0 ? '#' : '.');
+  openInput("Plain 8x16 font; codes 32 to 127\r\nDrawn by hand\r\n" + glyphs + "\r\n");
+  EXPECT_EQ(files.readItem(1), "Plain 8x16 font; codes 32 to 127");
+  EXPECT_EQ(files.readItem(1), "Drawn by hand");
+  const auto third = files.readItem(1);
+  ASSERT_TRUE(third);
+  EXPECT_EQ(third->size(), glyphs.size());
+  EXPECT_EQ(*third, glyphs);
+  EXPECT_TRUE(files.atEnd(1));
+  EXPECT_EQ(files.readItem(1), std::nullopt);
+}
+
+TEST_F(PlatformFiles, NumberItemsSkipBlanksAndLineEndsBefore) {
+  const ReadCase cases[] = {
+      {"  12 34,56\r\n\r\n   78\n-9", {"12", "34", "56", "78", "-9"}},
+      {"1\r\n", {"1"}},
+      {"\r\n\r\n  \n\r 5", {"5"}},
+      {"   \r\n  \r\n", {}},  // only blanks and line ends: no item at all
+      {"7\x1A" "8", {"7"}},
+      {"3.5E2,&HFF\r", {"3.5E2", "&HFF"}},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    openInput(c.bytes);
+    EXPECT_EQ(allNumberItems(), c.expected);
+    EXPECT_TRUE(files.atEnd(1));
+    files.close(1);
+  }
+}
+
+TEST_F(PlatformFiles, ReadersMixOnOneFile) {
+  openInput("10 20\r\nname, rest of it\r\nwhole line, with comma\r\n");
+  EXPECT_EQ(files.readNumberItem(1), "10");
+  EXPECT_EQ(files.readNumberItem(1), "20");
+  EXPECT_EQ(files.readItem(1), "name");
+  EXPECT_EQ(files.readItem(1), "rest of it");
+  EXPECT_EQ(files.readLine(1), "whole line, with comma");
+  EXPECT_TRUE(files.atEnd(1));
+}
+
+TEST_F(PlatformFiles, EmptyFileIsAtEndAtOnce) {
+  openInput("");
+  EXPECT_TRUE(files.atEnd(1));
+  EXPECT_EQ(files.length(1), 0);
+  EXPECT_EQ(files.readLine(1), std::nullopt);
+  EXPECT_EQ(files.readItem(1), std::nullopt);
+  EXPECT_EQ(files.readNumberItem(1), std::nullopt);
+}
+
+TEST_F(PlatformFiles, OutputTruncatesAnExistingFile) {
+  put("out.txt", "old and much longer contents");
+  ASSERT_TRUE(files.open(3, "OUT.TXT", FileMode::Output));
+  EXPECT_EQ(files.length(3), 0);
+  EXPECT_TRUE(files.write(3, "new"));
+  EXPECT_EQ(files.length(3), 3);
+  files.close(3);
+  EXPECT_EQ(contents("out.txt"), "new");
+
+  ASSERT_TRUE(files.open(3, "OUT.TXT", FileMode::Output));
+  files.close(3);
+  EXPECT_EQ(contents("out.txt"), "");
+}
+
+TEST_F(PlatformFiles, AppendCreatesThenAppends) {
+  ASSERT_TRUE(files.open(2, "log.txt", FileMode::Append));
+  EXPECT_TRUE(files.write(2, "first\r\n"));
+  files.close(2);
+  EXPECT_EQ(contents("log.txt"), "first\r\n");
+
+  ASSERT_TRUE(files.open(2, "LOG.TXT", FileMode::Append));
+  EXPECT_EQ(files.length(2), 7);
+  EXPECT_TRUE(files.write(2, "second"));
+  EXPECT_EQ(files.length(2), 13);
+  files.close(2);
+  EXPECT_EQ(contents("log.txt"), "first\r\nsecond");
+}
+
+TEST_F(PlatformFiles, WriteToAnInputFileFails) {
+  openInput("keep");
+  EXPECT_FALSE(files.write(1, "x"));
+  files.close(1);
+  EXPECT_EQ(contents("in.txt"), "keep");
+  EXPECT_FALSE(files.write(9, "x"));  // not open at all
+}
+
+TEST_F(PlatformFiles, MissingFileCannotBeOpenedForInput) {
+  EXPECT_FALSE(files.open(1, "NOFILE.TXT", FileMode::Input));
+  EXPECT_FALSE(files.isOpen(1));
+  EXPECT_FALSE(files.open(1, "NOFILE.TXT", FileMode::Binary));
+  EXPECT_FALSE(fs::exists(dir.root() / "NOFILE.TXT"));  // opening for reading creates nothing
+  EXPECT_TRUE(entriesOf(dir.root()).empty());
+}
+
+TEST_F(PlatformFiles, FileNumbersOutOfRangeOrInUseAreRefused) {
+  put("a.txt", "A");
+  put("b.txt", "B");
+  for (const int number : {0, -1, 256, 1000}) {
+    EXPECT_FALSE(files.open(number, "A.TXT", FileMode::Input)) << number;
+    EXPECT_FALSE(files.isOpen(number)) << number;
+  }
+  ASSERT_TRUE(files.open(255, "A.TXT", FileMode::Input));
+  ASSERT_TRUE(files.open(1, "A.TXT", FileMode::Input));
+  EXPECT_FALSE(files.open(1, "B.TXT", FileMode::Input));
+  EXPECT_FALSE(files.open(1, "C.TXT", FileMode::Output));
+  EXPECT_FALSE(fs::exists(dir.root() / "C.TXT"));
+  // The refused open left the first file in place.
+  EXPECT_EQ(files.readLine(1), "A");
+  EXPECT_EQ(files.readLine(255), "A");
+}
+
+TEST_F(PlatformFiles, CloseAllClosesAndFlushesEverything) {
+  put("a.txt", "A");
+  ASSERT_TRUE(files.open(1, "A.TXT", FileMode::Input));
+  ASSERT_TRUE(files.open(2, "OUT.TXT", FileMode::Output));
+  ASSERT_TRUE(files.open(255, "APP.TXT", FileMode::Append));
+  EXPECT_TRUE(files.write(2, "written"));
+  EXPECT_TRUE(files.write(255, "appended"));
+  files.closeAll();
+  for (const int number : {1, 2, 255}) EXPECT_FALSE(files.isOpen(number)) << number;
+  EXPECT_EQ(contents("OUT.TXT"), "written");
+  EXPECT_EQ(contents("APP.TXT"), "appended");
+  EXPECT_EQ(files.readLine(1), std::nullopt);
+  EXPECT_FALSE(files.write(2, "more"));
+  EXPECT_TRUE(files.open(1, "A.TXT", FileMode::Input));
+}
+
+TEST_F(PlatformFiles, ClosingAnUnopenedNumberIsHarmless) {
+  put("a.txt", "A");
+  ASSERT_TRUE(files.open(4, "A.TXT", FileMode::Input));
+  for (const int number : {7, 0, -3, 256, 100000}) files.close(number);
+  EXPECT_TRUE(files.isOpen(4));
+  files.close(4);
+  files.close(4);
+  EXPECT_FALSE(files.isOpen(4));
+  EXPECT_TRUE(files.open(4, "A.TXT", FileMode::Input));
+  EXPECT_TRUE(files.open(7, "A.TXT", FileMode::Input));
+}
+
+TEST_F(PlatformFiles, ReadersGiveNothingForOutputOrUnopenedNumbers) {
+  ASSERT_TRUE(files.open(5, "OUT.TXT", FileMode::Output));
+  ASSERT_TRUE(files.write(5, "line\r\n"));
+  for (const int number : {5, 6}) {
+    EXPECT_EQ(files.readLine(number), std::nullopt) << number;
+    EXPECT_EQ(files.readItem(number), std::nullopt) << number;
+    EXPECT_EQ(files.readNumberItem(number), std::nullopt) << number;
+  }
+  EXPECT_EQ(files.length(6), std::nullopt);
+}
+
+TEST_F(PlatformFiles, ADirectoryIsNotAFile) {
+  fs::create_directories(dir.root() / "sub");
+  for (const char* name : {"SUB", "sub\\", ".", "\\"}) {
+    SCOPED_TRACE(name);
+    for (const FileMode mode :
+         {FileMode::Input, FileMode::Binary, FileMode::Output, FileMode::Append}) {
+      EXPECT_FALSE(files.open(1, name, mode));
+      EXPECT_FALSE(files.isOpen(1));
+    }
+  }
+  EXPECT_TRUE(fs::is_directory(dir.root() / "sub"));
+}
+
+// --- How DOS names find host files -----------------------------------------
+
+TEST_F(PlatformFiles, NamesMatchHostFilesOfAnyCase) {
+  put("os.os", "lower");
+  fs::create_directories(dir.root() / "sub" / "Deep");
+  writeHostFile(dir.root() / "sub" / "file.txt", "in sub");
+  writeHostFile(dir.root() / "sub" / "Deep" / "x.dat", "deep");
+
+  const struct {
+    const char* dosName;
+    fs::path hostPath;
+  } cases[] = {
+      {"OS.OS", "os.os"},
+      {"Os.oS", "os.os"},
+      {"SUB\\FILE.TXT", "sub/file.txt"},
+      {"sub/file.txt", "sub/file.txt"},
+      {"Sub\\File.Txt", "sub/file.txt"},
+      {"SUB/DEEP\\X.DAT", "sub/Deep/x.dat"},
+      {"SUB\\\\FILE.TXT", "sub/file.txt"},
+      {"\\SUB\\FILE.TXT", "sub/file.txt"},  // the current directory is also the root
+      {".\\SUB\\.\\FILE.TXT", "sub/file.txt"},
+      {"SUB\\DEEP\\..\\FILE.TXT", "sub/file.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dosName);
+    EXPECT_EQ(paths.findExisting(c.dosName), dir.root() / c.hostPath);
+    EXPECT_EQ(paths.forWriting(c.dosName), dir.root() / c.hostPath);
+  }
+  ASSERT_TRUE(files.open(1, "SUB\\DEEP\\X.DAT", FileMode::Input));
+  EXPECT_EQ(files.readLine(1), "deep");
+  EXPECT_EQ(paths.findExisting("SUB\\NONE.TXT"), std::nullopt);
+  EXPECT_EQ(paths.findExisting("NODIR\\FILE.TXT"), std::nullopt);
+}
+
+TEST_F(PlatformFiles, AnExactMatchWinsOverOtherCases) {
+  put("DATA.TXT", "upper");
+  put("data.txt", "lower");
+  put("Data.txt", "mixed");
+  EXPECT_EQ(paths.findExisting("data.txt"), dir.root() / "data.txt");
+  EXPECT_EQ(paths.findExisting("Data.txt"), dir.root() / "Data.txt");
+  // No exact match: the same one every time, the first in name order.
+  EXPECT_EQ(paths.findExisting("DATA.txt"), dir.root() / "DATA.TXT");
+}
+
+TEST_F(PlatformFiles, WritingReusesAnExistingFileOfOtherCase) {
+  put("os.os", "old");
+  for (const FileMode mode : {FileMode::Output, FileMode::Append}) {
+    ASSERT_TRUE(files.open(1, "OS.OS", mode));
+    EXPECT_TRUE(files.write(1, "new"));
+    files.close(1);
+  }
+  EXPECT_EQ(entriesOf(dir.root()), std::vector<std::string>{"os.os"});
+  EXPECT_EQ(contents("os.os"), "newnew");
+}
+
+TEST_F(PlatformFiles, ANewFileKeepsItsNameAsWritten) {
+  fs::create_directories(dir.root() / "sub");
+  ASSERT_TRUE(files.open(1, "NewFile.Txt", FileMode::Output));
+  ASSERT_TRUE(files.open(2, "SUB\\Made.DAT", FileMode::Append));
+  files.closeAll();
+  EXPECT_EQ(entriesOf(dir.root()), (std::vector<std::string>{"NewFile.Txt", "sub"}));
+  EXPECT_EQ(entriesOf(dir.root() / "sub"), std::vector<std::string>{"Made.DAT"});
+  // A file is written only in a directory that exists.
+  EXPECT_EQ(paths.forWriting("NODIR\\NEW.TXT"), std::nullopt);
+  EXPECT_FALSE(files.open(3, "NODIR\\NEW.TXT", FileMode::Output));
+}
+
+TEST_F(PlatformFiles, NothingAboveTheCurrentDirectoryIsReached) {
+  writeHostFile(dir.base() / "outside.txt", "secret");
+  fs::create_directories(dir.root() / "sub");
+  for (const char* name : {"..\\outside.txt", "../outside.txt", "SUB\\..\\..\\OUTSIDE.TXT",
+                           "\\..\\outside.txt", "..\\root\\x.txt"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(paths.findExisting(name), std::nullopt);
+    EXPECT_EQ(paths.forWriting(name), std::nullopt);
+    EXPECT_FALSE(files.open(1, name, FileMode::Input));
+    EXPECT_FALSE(files.open(1, name, FileMode::Output));
+  }
+  EXPECT_EQ(readHostFile(dir.base() / "outside.txt"), "secret");
+  EXPECT_EQ(entriesOf(dir.base()), (std::vector<std::string>{"outside.txt", "root"}));
+}
+
+TEST_F(PlatformFiles, EmptyNamesAndNamesWithNulAreRefused) {
+  put("os.os", "x");
+  const std::string withNul("OS.OS\0.TXT", 10);
+  const std::string nulFirst("\0OS.OS", 6);
+  for (const std::string& name : {std::string(), withNul, nulFirst, std::string("\\"),
+                                  std::string("/")}) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    EXPECT_EQ(paths.forWriting(name), std::nullopt);
+    EXPECT_FALSE(files.open(1, name, FileMode::Output));
+    EXPECT_FALSE(files.open(1, name, FileMode::Input));
+  }
+  EXPECT_EQ(paths.findExisting(""), std::nullopt);
+  EXPECT_EQ(paths.findExisting(withNul), std::nullopt);
+  EXPECT_EQ(entriesOf(dir.root()), std::vector<std::string>{"os.os"});
+}
+
+}  // namespace
+}  // namespace kemt
