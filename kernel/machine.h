@@ -9,6 +9,7 @@
 
 #include "kernel/errors.h"
 #include "kernel/slot_table.h"
+#include "gui/mouse.h"
 #include "lang/data_cells.h"
 #include "platform/halt.h"
 #include "platform/pc.h"
@@ -42,6 +43,7 @@ class Machine {
 
   std::int16_t currentColour = 0;    // the drawing colour of "SETCOL", shared by all programs
   bool repairFlag = false;           // a repair of all windows is due
+  MouseState mouse;
 
   DataCells cells;
   std::string fontGlyphs;

@@ -40,8 +40,12 @@ void readStandardFont(Machine& machine) {
   Display& display = machine.pc.display;
   display.clearScreen();
   display.selectTextMode();
+  pollMouse(machine);
+  showPointer(machine);
   machine.lastStatTime = machine.pc.clock.steadySeconds();
   machine.statDueMicros = machine.pc.clock.microsWhenSteadyExceeds(machine.lastStatTime + 0.5);
+  showPointer(machine);
+  display.clearScreen();
   machine.pc.files.closeAll();
   const std::string commandLine = commandLineOf(commandTail);
   machine.errorContext.set(error_text::NO_FONT);

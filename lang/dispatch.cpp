@@ -14,6 +14,7 @@ const HandlerTable& handlers() {
     registerDataCellCommands(entries);
     registerProgramCommands(entries);
     registerTextCursorCommands(entries);
+    registerMouseCommands(entries);
     return entries;
   }();
   return table;

@@ -30,5 +30,6 @@ void registerVariableCommands(HandlerTable& table);
 void registerDataCellCommands(HandlerTable& table);
 void registerProgramCommands(HandlerTable& table);
 void registerTextCursorCommands(HandlerTable& table);
+void registerMouseCommands(HandlerTable& table);
 
 }  // namespace kemt

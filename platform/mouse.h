@@ -9,6 +9,13 @@ struct MouseDevice {
   int x = 0;
   int y = 0;
   std::uint16_t buttons = 0;
+  std::uint64_t moves = 0;  // grows with every report of a new position
+
+  void moveTo(int newX, int newY) {
+    x = newX;
+    y = newY;
+    ++moves;
+  }
 };
 
 }  // namespace kemt

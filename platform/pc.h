@@ -11,6 +11,7 @@
 #include "platform/host_paths.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/mouse_driver.h"
 #include "platform/port_bus.h"
 #include "platform/speaker.h"
 
@@ -26,6 +27,7 @@ class Pc {
   Clock clock;
   Keyboard keyboard;
   MouseDevice mouse;
+  MouseDriver mouseDriver{mouse};
   Display display;
   HostPaths paths;
   DosFiles files;

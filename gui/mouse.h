@@ -1,0 +1,40 @@
+#pragma once
+// The system's access to the mouse driver: every call goes through
+// interruptThunk, which copies the CX, DX and BX the driver returns into the
+// mouse state, whatever the function. The state is only as fresh as the last call.
+#include <cstdint>
+
+namespace kemt {
+
+class Machine;
+
+struct MouseState {
+  std::int16_t mouseX = 0;
+  std::int16_t mouseY = 0;
+  std::uint16_t mouseButtons = 0;
+};
+
+void interruptThunk(Machine& machine, int interruptNumber, int ax, int bx, int cx, int dx);
+// Position and buttons; the buttons also go to the exchange store's cell 13.
+void pollMouse(Machine& machine);
+void showPointer(Machine& machine);
+void hidePointer(Machine& machine);
+void setPointerPos(Machine& machine, int x, int y);
+void setPointerRange(Machine& machine, int x1, int y1, int x2, int y2);
+// From the state of the last driver call; it does not poll.
+bool isLeftButtonDown(const Machine& machine);
+
+// Hides the pointer for the lifetime of the guard, as every drawing that
+// covers more than one pixel does, and shows it again afterwards.
+class PointerHidden {
+ public:
+  explicit PointerHidden(Machine& machine) : machine_(machine) { hidePointer(machine_); }
+  ~PointerHidden() { showPointer(machine_); }
+  PointerHidden(const PointerHidden&) = delete;
+  PointerHidden& operator=(const PointerHidden&) = delete;
+
+ private:
+  Machine& machine_;
+};
+
+}  // namespace kemt
