@@ -6,6 +6,8 @@
 
 #include "host/dump.h"
 #include "host/options.h"
+#include "host/png_writer.h"
+#include "host/screen_picture.h"
 #include "host/session.h"
 #include "host/text_encoding.h"
 
@@ -36,12 +38,8 @@ int main(int argc, char** argv) {
   const kemt::OptionsOutcome outcome = kemt::parseCommandLine(argc, argv);
   if (!outcome.options) return outcome.exitStatus;
   const kemt::CommandLineOptions& options = *outcome.options;
-  if (!options.headless) {
-    std::fprintf(stderr, "kemt: this build has no window yet; run it with --headless\n");
-    return BAD_OPTIONS;
-  }
-
   kemt::SessionOptions session{};
+  session.frontEnd = options.headless ? kemt::FrontEnd::Headless : kemt::FrontEnd::Window;
   session.commandTail = options.commandTail;
   session.currentDirectory = std::filesystem::current_path();
   session.untilSeconds = options.untilSeconds;
@@ -62,15 +60,28 @@ int main(int argc, char** argv) {
     }
   }
 
-  kemt::Session run(std::move(session));
-  const kemt::SessionResult result = run.run();
+  std::string error;
+  const std::unique_ptr<kemt::Session> run = kemt::Session::create(std::move(session), error);
+  if (!run) {
+    std::fprintf(stderr,
+                 "kemt: cannot open a window (%s).\n"
+                 "      Use --headless to run without a window.\n",
+                 error.c_str());
+    return BAD_OPTIONS;
+  }
+  const kemt::SessionResult result = run->run();
   if (options.dumpFile) {
     std::ofstream dump(*options.dumpFile, std::ios::binary);
-    dump << kemt::dumpMachine(run.machine(), result.reason).dump(1) << '\n';
+    dump << kemt::dumpMachine(run->machine(), result.reason).dump(1) << '\n';
     if (!dump) {
       std::fprintf(stderr, "kemt: cannot write the dump to %s\n", options.dumpFile->c_str());
     }
   }
-  if (options.printScreen) printTextScreen(run.machine().pc.display);
+  if (options.screenshotFile &&
+      !kemt::writeIndexedPng(*options.screenshotFile, kemt::shownPicture(run->machine().pc.display),
+                             error)) {
+    std::fprintf(stderr, "kemt: screenshot not written: %s\n", error.c_str());
+  }
+  if (options.printScreen) printTextScreen(run->machine().pc.display);
   return result.exitStatus;
 }

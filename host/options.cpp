@@ -50,8 +50,12 @@ OptionsOutcome parseCommandLine(int argc, char** argv) {
   app.add_option("--until", options.untilSeconds, "stop when machine time reaches SECONDS")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--dump", options.dumpFile, "write the machine state as JSON when the run stops");
-  app.add_option("--clock", clockText, "machine time of day at start, HH:MM:SS (default 12:00:00)");
-  app.add_option("--date", dateText, "machine date at start, MM-DD-YYYY (default 01-01-2000)");
+  app.add_option("--clock", clockText,
+                 "machine time of day at start, HH:MM:SS (headless default 12:00:00, else the host's)");
+  app.add_option("--date", dateText,
+                 "machine date at start, MM-DD-YYYY (headless default 01-01-2000, else the host's)");
+  app.add_option("--screenshot", options.screenshotFile,
+                 "when the run stops, write the screen as an 8-bit indexed PNG");
   app.add_flag("--print-screen", options.printScreen,
                "print the text screen to standard output when the run stops");
   try {

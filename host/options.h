@@ -13,9 +13,10 @@ struct CommandLineOptions {
   std::optional<std::string> eventsFile;
   std::optional<double> untilSeconds;
   std::optional<std::string> dumpFile;
-  int startSecondOfDay = 12 * 3600;
-  CalendarDate startDate{};
+  std::optional<int> startSecondOfDay;
+  std::optional<CalendarDate> startDate;
   bool printScreen = false;
+  std::optional<std::string> screenshotFile;
 };
 
 struct OptionsOutcome {

@@ -1,20 +1,56 @@
 #include "host/session.h"
 
+#include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include "host/headless_host.h"
+#include "host/window_host.h"
 #include "kernel/startup.h"
 
 namespace kemt {
+namespace {
 
-Session::Session(SessionOptions options) : options_(std::move(options)) {
-  std::optional<std::int64_t> untilMicros;
-  if (options_.untilSeconds) untilMicros = std::int64_t(std::llround(*options_.untilSeconds * 1e6));
-  host_ = std::make_unique<HeadlessHost>(options_.events, untilMicros);
-  pc_ = std::make_unique<Pc>(*host_,
-                             Clock(ClockMode::Virtual, options_.startSecondOfDay, options_.startDate),
-                             options_.currentDirectory);
+constexpr int HEADLESS_START_SECOND = 12 * 3600;
+
+std::optional<std::int64_t> untilMicrosOf(const SessionOptions& options) {
+  if (!options.untilSeconds) return std::nullopt;
+  return std::int64_t(std::llround(*options.untilSeconds * 1e6));
+}
+
+// The clock a machine starts with: given values, else the headless defaults
+// or, with a window, the host's local date and time.
+Clock clockOf(const SessionOptions& options) {
+  if (options.frontEnd == FrontEnd::Headless) {
+    return Clock(ClockMode::Virtual, options.startSecondOfDay.value_or(HEADLESS_START_SECOND),
+                 options.startDate.value_or(CalendarDate{}));
+  }
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const int hostSecond = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  const CalendarDate hostDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  return Clock(ClockMode::Real, options.startSecondOfDay.value_or(hostSecond),
+               options.startDate.value_or(hostDate));
+}
+
+}  // namespace
+
+Session::Session(SessionOptions options)
+    : Session(options, std::make_unique<HeadlessHost>(options.events, untilMicrosOf(options))) {}
+
+Session::Session(SessionOptions options, std::unique_ptr<HostLink> host)
+    : options_(std::move(options)), host_(std::move(host)) {
+  pc_ = std::make_unique<Pc>(*host_, clockOf(options_), options_.currentDirectory);
   machine_ = std::make_unique<Machine>(*pc_);
+}
+
+std::unique_ptr<Session> Session::create(SessionOptions options, std::string& error) {
+  if (options.frontEnd == FrontEnd::Headless) return std::make_unique<Session>(std::move(options));
+  const std::string title = "KEMT - " + commandLineOf(options.commandTail);
+  auto window = WindowHost::open(title, options.events, untilMicrosOf(options), error);
+  if (!window) return nullptr;
+  return std::unique_ptr<Session>(new Session(std::move(options), std::move(window)));
 }
 
 Session::~Session() = default;

@@ -15,13 +15,20 @@
 
 namespace kemt {
 
+enum class FrontEnd {
+  Headless,  // virtual clock, scripted input only
+  Window,    // real time, an SDL window with keyboard and mouse
+};
+
 struct SessionOptions {
+  FrontEnd frontEnd = FrontEnd::Headless;
   std::string commandTail;                 // what follows the program's name on its command line
   std::filesystem::path currentDirectory;  // the machine's current directory at start
   EventScript events;
   std::optional<double> untilSeconds;
-  int startSecondOfDay = 12 * 3600;
-  CalendarDate startDate{};
+  // The machine's clock at start; with a window the host's local time when not given.
+  std::optional<int> startSecondOfDay;
+  std::optional<CalendarDate> startDate;
 };
 
 struct SessionResult {
@@ -31,7 +38,11 @@ struct SessionResult {
 
 class Session {
  public:
+  // A headless session, which can always be made.
   explicit Session(SessionOptions options);
+  // A session with the front end the options ask for; nothing, with the
+  // reason, when its window cannot be opened.
+  static std::unique_ptr<Session> create(SessionOptions options, std::string& error);
   ~Session();
 
   SessionResult run();
@@ -39,6 +50,8 @@ class Session {
   const Machine& machine() const { return *machine_; }
 
  private:
+  Session(SessionOptions options, std::unique_ptr<HostLink> host);
+
   SessionOptions options_;
   std::unique_ptr<HostLink> host_;
   std::unique_ptr<Pc> pc_;

@@ -57,4 +57,12 @@ std::string codePage437ToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::optional<std::uint8_t> codePage437ByteOf(char32_t character) {
+  if (character >= 32 && character < 127) return std::uint8_t(character);
+  for (int index = 0; index < 128; ++index) {
+    if (CODE_PAGE_437_HIGH[index] == character) return std::uint8_t(0x80 + index);
+  }
+  return std::nullopt;
+}
+
 }  // namespace kemt

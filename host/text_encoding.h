@@ -1,5 +1,7 @@
 #pragma once
 // Turning the machine's byte texts into UTF-8 for the world outside.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,5 +14,8 @@ std::string bytesToUtf8(std::string_view bytes);
 // As the PC shows the bytes on its text screen: the characters of code page
 // 437 (box drawing, accented letters) for 128 to 255. For terminals.
 std::string codePage437ToUtf8(std::string_view bytes);
+
+// The code page 437 byte of a printable Unicode character, if the PC has it.
+std::optional<std::uint8_t> codePage437ByteOf(char32_t character);
 
 }  // namespace kemt

@@ -1,0 +1,363 @@
+#include "host/window_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+
+#include "host/screen_picture.h"
+#include "host/text_encoding.h"
+#include "platform/halt.h"
+#include "platform/pc.h"
+
+namespace kemt {
+namespace {
+
+constexpr std::int64_t SERVICE_INTERVAL_MICROS = 2'000;  // how often input is looked at
+constexpr std::uint32_t FRAME_INTERVAL_MS = 16;          // presents at most at about 60 Hz
+constexpr std::uint32_t LONGEST_SLEEP_MS = 10;
+
+// The pointer drawn over the picture: X outline, . inside, blank transparent.
+constexpr std::array<const char*, 17> POINTER_SHAPE = {
+    "X          ", "XX         ", "X.X        ", "X..X       ", "X...X      ", "X....X     ",
+    "X.....X    ", "X......X   ", "X.......X  ", "X........X ", "X.....XXXXX", "X..X..X    ",
+    "X.X X..X   ", "XX  X..X   ", "X    X..X  ", "     X..X  ", "      XX   ",
+};
+
+struct KeyCodes {
+  SDL_Keycode key;
+  std::uint8_t ascii, scan, shiftScan, controlScan, altScan;
+};
+
+// The PC's codes of the keys that do not type a character: ASCII and scan
+// code plain, and the extended scan codes with Shift, Ctrl and Alt (0: as plain).
+constexpr KeyCodes SPECIAL_KEYS[] = {
+    {SDLK_ESCAPE, 27, 0x01, 0, 0, 0},     {SDLK_RETURN, 13, 0x1C, 0, 0, 0},
+    {SDLK_KP_ENTER, 13, 0x1C, 0, 0, 0},   {SDLK_BACKSPACE, 8, 0x0E, 0, 0, 0},
+    {SDLK_TAB, 9, 0x0F, 0x0F, 0, 0},      {SDLK_F1, 0, 0x3B, 0x54, 0x5E, 0x68},
+    {SDLK_F2, 0, 0x3C, 0x55, 0x5F, 0x69}, {SDLK_F3, 0, 0x3D, 0x56, 0x60, 0x6A},
+    {SDLK_F4, 0, 0x3E, 0x57, 0x61, 0x6B}, {SDLK_F5, 0, 0x3F, 0x58, 0x62, 0x6C},
+    {SDLK_F6, 0, 0x40, 0x59, 0x63, 0x6D}, {SDLK_F7, 0, 0x41, 0x5A, 0x64, 0x6E},
+    {SDLK_F8, 0, 0x42, 0x5B, 0x65, 0x6F}, {SDLK_F9, 0, 0x43, 0x5C, 0x66, 0x70},
+    {SDLK_F10, 0, 0x44, 0x5D, 0x67, 0x71}, {SDLK_F11, 0, 0x85, 0x87, 0x89, 0x8B},
+    {SDLK_F12, 0, 0x86, 0x88, 0x8A, 0x8C}, {SDLK_UP, 0, 0x48, 0, 0x8D, 0x98},
+    {SDLK_DOWN, 0, 0x50, 0, 0x91, 0xA0},  {SDLK_LEFT, 0, 0x4B, 0, 0x73, 0x9B},
+    {SDLK_RIGHT, 0, 0x4D, 0, 0x74, 0x9D}, {SDLK_HOME, 0, 0x47, 0, 0x77, 0x97},
+    {SDLK_END, 0, 0x4F, 0, 0x75, 0x9F},   {SDLK_PAGEUP, 0, 0x49, 0, 0x84, 0x99},
+    {SDLK_PAGEDOWN, 0, 0x51, 0, 0x76, 0xA1}, {SDLK_INSERT, 0, 0x52, 0, 0x92, 0xA2},
+    {SDLK_DELETE, 0, 0x53, 0, 0x93, 0xA3},
+};
+
+// Scan codes of the letters a to z on the PC keyboard.
+constexpr std::uint8_t LETTER_SCANS[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                           0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                           0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+
+std::optional<KeyStroke> keyStrokeOf(const SDL_Keysym& key) {
+  const bool shift = key.mod & KMOD_SHIFT;
+  const bool control = key.mod & KMOD_CTRL;
+  const bool alt = key.mod & KMOD_LALT;
+  for (const KeyCodes& codes : SPECIAL_KEYS) {
+    if (codes.key != key.sym) continue;
+    std::uint8_t scan = codes.scan;
+    if (alt && codes.altScan) return KeyStroke{0, codes.altScan};
+    if (control && codes.controlScan) return KeyStroke{0, codes.controlScan};
+    if (shift && codes.shiftScan) return KeyStroke{0, codes.shiftScan};
+    if (control && codes.key == SDLK_RETURN) return KeyStroke{10, scan};
+    if (control && codes.key == SDLK_BACKSPACE) return KeyStroke{127, scan};
+    return KeyStroke{codes.ascii, scan};
+  }
+  if (key.sym >= SDLK_a && key.sym <= SDLK_z) {
+    const int letter = key.sym - SDLK_a;
+    if (alt) return KeyStroke{0, LETTER_SCANS[letter]};
+    if (control && !(key.mod & KMOD_RALT)) return KeyStroke{std::uint8_t(letter + 1), LETTER_SCANS[letter]};
+  }
+  if (alt && key.sym >= SDLK_0 && key.sym <= SDLK_9) {
+    return KeyStroke{0, std::uint8_t(key.sym == SDLK_0 ? 0x81 : 0x78 + (key.sym - SDLK_1))};
+  }
+  return std::nullopt;  // a character key: it arrives as text input
+}
+
+// Decodes UTF-8 text input into characters.
+template <typename EachCharacter>
+void forEachCharacter(const char* text, EachCharacter each) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  while (*bytes) {
+    char32_t code = *bytes;
+    int extra = code >= 0xF0 ? 3 : code >= 0xE0 ? 2 : code >= 0xC0 ? 1 : 0;
+    code &= extra == 3 ? 0x07 : extra == 2 ? 0x0F : extra == 1 ? 0x1F : 0x7F;
+    ++bytes;
+    for (; extra > 0 && (*bytes & 0xC0) == 0x80; --extra, ++bytes) code = (code << 6) | (*bytes & 0x3F);
+    each(code);
+  }
+}
+
+}  // namespace
+
+struct WindowHost::Window {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int textureWidth = 0, textureHeight = 0;
+  int repeatX = 1, repeatY = 1;  // whole-factor stretch that gives the PC's aspect
+  std::vector<std::uint32_t> argb;
+  std::uint64_t shownGeneration = UINT64_MAX;
+  int shownPointerX = -1, shownPointerY = -1;
+  bool shownPointerVisible = false;
+  std::uint32_t lastPresentMs = 0;
+  bool fullscreen = false;
+  int screenshots = 0;
+
+  EventScript script;
+  std::size_t nextEvent = 0;
+  std::optional<std::int64_t> untilMicros;
+
+  ~Window() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+
+  bool deliverScripted(Pc& pc) {
+    bool delivered = false;
+    const std::int64_t now = pc.clock.nowMicros();
+    for (; nextEvent < script.events.size() && script.events[nextEvent].timeMicros <= now; ++nextEvent) {
+      const ScriptedEvent& event = script.events[nextEvent];
+      if (event.kind == ScriptedEvent::Kind::Key) {
+        pc.keyboard.press(event.key);
+      } else {
+        pc.mouse.moveTo(event.x, event.y);
+        pc.mouse.buttons = event.buttons;
+      }
+      delivered = true;
+    }
+    return delivered;
+  }
+
+  void checkUntil(const Pc& pc) const {
+    if (untilMicros && pc.clock.nowMicros() >= *untilMicros) throw Halt{EndReason::Until};
+  }
+
+  void screenPixelOfWindow(int windowX, int windowY, int& x, int& y) const {
+    float logicalX = 0, logicalY = 0;
+    SDL_RenderWindowToLogical(renderer, windowX, windowY, &logicalX, &logicalY);
+    x = std::clamp(int(logicalX) / repeatX, 0, std::max(textureWidth - 1, 0));
+    y = std::clamp(int(logicalY) / repeatY, 0, std::max(textureHeight - 1, 0));
+  }
+
+  // Handles one event; true when it was input for the machine.
+  bool handle(const SDL_Event& event, Pc& pc) {
+    switch (event.type) {
+      case SDL_QUIT:
+        throw Halt{EndReason::Window};
+      case SDL_KEYDOWN: {
+        const SDL_Keysym& key = event.key.keysym;
+        if (key.sym == SDLK_PRINTSCREEN) {
+          saveScreenshot(pc);
+          return false;
+        }
+        if (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) {
+          fullscreen = !fullscreen;
+          SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+          return false;
+        }
+        if (const auto stroke = keyStrokeOf(key)) {
+          pc.keyboard.press(*stroke);
+          return true;
+        }
+        return false;
+      }
+      case SDL_TEXTINPUT: {
+        const SDL_Keymod mod = SDL_GetModState();
+        if ((mod & KMOD_LALT) || ((mod & KMOD_CTRL) && !(mod & KMOD_RALT))) return false;
+        bool typed = false;
+        forEachCharacter(event.text.text, [&](char32_t character) {
+          if (const auto byte = codePage437ByteOf(character)) {
+            pc.keyboard.press({*byte, 0});
+            typed = true;
+          }
+        });
+        return typed;
+      }
+      case SDL_MOUSEMOTION: {
+        int x, y, driverX, driverY;
+        screenPixelOfWindow(event.motion.x, event.motion.y, x, y);
+        pc.mouseDriver.driverFromScreen(x, y, driverX, driverY);
+        pc.mouse.moveTo(driverX, driverY);
+        return true;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const std::uint16_t bit = event.button.button == SDL_BUTTON_LEFT    ? 1
+                                  : event.button.button == SDL_BUTTON_RIGHT ? 2
+                                  : event.button.button == SDL_BUTTON_MIDDLE ? 4
+                                                                             : 0;
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+          pc.mouse.buttons |= bit;
+        } else {
+          pc.mouse.buttons &= std::uint16_t(~bit);
+        }
+        return bit != 0;
+      }
+      case SDL_WINDOWEVENT:
+        shownGeneration = UINT64_MAX;  // resized or uncovered: present again
+        return false;
+      default:
+        return false;
+    }
+  }
+
+  bool pumpEvents(Pc& pc) {
+    bool input = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) input = handle(event, pc) || input;
+    return input;
+  }
+
+  void saveScreenshot(const Pc& pc) {
+    const std::string name = "kemt-screenshot-" + std::to_string(++screenshots) + ".png";
+    const std::string path = (std::filesystem::current_path() / name).string();
+    std::string error;
+    if (writeIndexedPng(path, shownPicture(pc.display), error)) {
+      std::cerr << "kemt: screenshot saved to " << path << '\n';
+    } else {
+      std::cerr << "kemt: screenshot not saved: " << error << '\n';
+    }
+  }
+
+  void followMoveRequests(Pc& pc) {
+    if (const auto request = pc.mouseDriver.takeMoveRequest()) {
+      int windowX = 0, windowY = 0;
+      SDL_RenderLogicalToWindow(renderer, float(request->first * repeatX),
+                                float(request->second * repeatY), &windowX, &windowY);
+      SDL_WarpMouseInWindow(window, windowX, windowY);
+    }
+  }
+
+  // Presents the screen when it changed and a frame is due.
+  void present(const Pc& pc) {
+    const std::uint32_t nowMs = SDL_GetTicks();
+    if (nowMs - lastPresentMs < FRAME_INTERVAL_MS) return;
+    const Display& display = pc.display;
+    const MouseDriver& mouse = pc.mouseDriver;
+    if (display.generation() == shownGeneration && mouse.visible() == shownPointerVisible &&
+        mouse.screenX() == shownPointerX && mouse.screenY() == shownPointerY) {
+      return;
+    }
+    lastPresentMs = nowMs;
+    shownGeneration = display.generation();
+    shownPointerVisible = mouse.visible();
+    shownPointerX = mouse.screenX();
+    shownPointerY = mouse.screenY();
+
+    const ShownFrame frame = display.shownFrame();
+    if (frame.widthPixels != textureWidth || frame.heightPixels != textureHeight) {
+      if (texture) SDL_DestroyTexture(texture);
+      textureWidth = frame.widthPixels;
+      textureHeight = frame.heightPixels;
+      texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  textureWidth, textureHeight);
+      repeatX = textureWidth <= 360 ? 2 : 1;
+      repeatY = textureHeight <= 240 ? 2 : 1;
+      SDL_RenderSetLogicalSize(renderer, textureWidth * repeatX, textureHeight * repeatY);
+    }
+    std::array<std::uint32_t, 256> colours;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+      const PaletteColour& colour = (*frame.palette)[i];
+      colours[i] = 0xFF000000u | std::uint32_t(eightBitLevel(colour.red)) << 16 |
+                   std::uint32_t(eightBitLevel(colour.green)) << 8 | eightBitLevel(colour.blue);
+    }
+    argb.resize(std::size_t(textureWidth) * std::size_t(textureHeight));
+    for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = colours[frame.pixels[i]];
+    if (shownPointerVisible) drawPointer(shownPointerX, shownPointerY);
+    SDL_UpdateTexture(texture, nullptr, argb.data(), textureWidth * 4);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+  }
+
+  void drawPointer(int pointerX, int pointerY) {
+    for (std::size_t row = 0; row < POINTER_SHAPE.size(); ++row) {
+      for (int column = 0; POINTER_SHAPE[row][column]; ++column) {
+        const char cell = POINTER_SHAPE[row][column];
+        const int x = pointerX + column, y = pointerY + int(row);
+        if (cell == ' ' || x < 0 || y < 0 || x >= textureWidth || y >= textureHeight) continue;
+        argb[std::size_t(y) * std::size_t(textureWidth) + std::size_t(x)] =
+            cell == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
+      }
+    }
+  }
+};
+
+WindowHost::WindowHost(std::unique_ptr<Window> window) : window_(std::move(window)) {}
+WindowHost::~WindowHost() = default;
+
+std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, EventScript script,
+                                             std::optional<std::int64_t> untilMicros,
+                                             std::string& error) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  auto window = std::make_unique<Window>();
+  // Without a display SDL falls back to drivers that show nothing; only
+  // someone who asks for one by name gets it.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    error = "no display found";
+    return nullptr;
+  }
+  window->script = std::move(script);
+  window->untilMicros = untilMicros;
+  window->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    1280, 800, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window->window) window->renderer = SDL_CreateRenderer(window->window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (window->window && !window->renderer) window->renderer = SDL_CreateRenderer(window->window, -1, 0);
+  if (!window->renderer) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_RenderSetIntegerScale(window->renderer, SDL_TRUE);
+  SDL_ShowCursor(SDL_DISABLE);  // the emulated driver draws its own pointer
+  SDL_StartTextInput();
+  return std::unique_ptr<WindowHost>(new WindowHost(std::move(window)));
+}
+
+std::int64_t WindowHost::service(Pc& pc) {
+  window_->checkUntil(pc);
+  window_->deliverScripted(pc);
+  window_->pumpEvents(pc);
+  window_->followMoveRequests(pc);
+  window_->present(pc);
+  return pc.clock.nowMicros() + SERVICE_INTERVAL_MICROS;
+}
+
+std::int64_t WindowHost::idle(Pc& pc, std::int64_t deadlineMicros) {
+  for (;;) {
+    window_->checkUntil(pc);
+    bool input = window_->deliverScripted(pc);
+    input = window_->pumpEvents(pc) || input;
+    window_->followMoveRequests(pc);
+    window_->present(pc);
+    const std::int64_t now = pc.clock.nowMicros();
+    if (input || now >= deadlineMicros) break;
+    std::int64_t sleepMicros = std::min<std::int64_t>(deadlineMicros - now, LONGEST_SLEEP_MS * 1000);
+    if (window_->nextEvent < window_->script.events.size()) {
+      sleepMicros = std::min(sleepMicros, window_->script.events[window_->nextEvent].timeMicros - now);
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, int(std::max<std::int64_t>(sleepMicros / 1000, 1)))) {
+      if (window_->handle(event, pc)) break;
+    }
+  }
+  return pc.clock.nowMicros() + SERVICE_INTERVAL_MICROS;
+}
+
+void WindowHost::report(std::string_view line) { std::cerr << "kemt: " << line << '\n'; }
+
+}  // namespace kemt
