@@ -1,0 +1,13 @@
+ENUNKCOM
+mycmd'2
+A
+b
+VARIS
+VAR1
+1
+DISUNKCOM
+late'1
+VARIS
+VAR2
+2
+END

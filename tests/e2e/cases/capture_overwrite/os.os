@@ -1,0 +1,11 @@
+ENUNKCOM
+first'2
+one
+two
+LABEL
+FROMSTRRAM
+1
+VAR6
+x'y'1
+three
+END

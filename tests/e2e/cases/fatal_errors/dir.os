@@ -1,0 +1,3 @@
+KEXEXEC
+progs
+END

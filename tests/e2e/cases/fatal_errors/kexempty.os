@@ -1,0 +1,3 @@
+KEXEXEC
+empty.os
+END

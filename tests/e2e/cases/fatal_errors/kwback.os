@@ -1,0 +1,6 @@
+BACK
+KEYWAIT
+
+back
+ENDKEYWAIT
+END

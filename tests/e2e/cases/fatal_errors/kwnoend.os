@@ -1,0 +1,3 @@
+KEYWAIT
+a
+b

@@ -1,0 +1,7 @@
+GOTO
+done
+VARIS
+VAR1
+1
+done
+END

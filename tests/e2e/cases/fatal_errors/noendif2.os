@@ -1,0 +1,4 @@
+IF>THEN
+1
+2
+END

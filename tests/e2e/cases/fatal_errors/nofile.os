@@ -1,0 +1,3 @@
+KEXEXEC
+nope.os
+END

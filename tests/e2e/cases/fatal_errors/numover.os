@@ -1,0 +1,4 @@
+VARIS
+VAR1
+1E39
+END

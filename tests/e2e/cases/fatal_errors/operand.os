@@ -1,0 +1,2 @@
+VARIS
+VAR1

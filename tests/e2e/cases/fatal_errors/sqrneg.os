@@ -1,0 +1,6 @@
+VARIS
+VAR1
+-1
+SQR
+VAR1
+END

@@ -1,0 +1,4 @@
+TOSTRRAM
+-0.6
+x
+END

@@ -1,0 +1,3 @@
+VARIS
+VAR1
+1

@@ -1,0 +1,5 @@
+KEXEXEC
+b.os
+LOOP
+GOTO
+loop

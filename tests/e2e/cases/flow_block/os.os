@@ -1,0 +1,17 @@
+KEXEXEC
+b.os
++block
+TORAM
+100
+1
+FROMRAM
+100
+VAR1
+-done
+TORAM
+100
+1
+FROMRAM
+100
+VAR2
+END

@@ -1,0 +1,4 @@
++
+LOOP
+GOTO
+loop

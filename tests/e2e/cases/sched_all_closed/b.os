@@ -1,0 +1,4 @@
+TORAM
+200
+1
+CLOSE

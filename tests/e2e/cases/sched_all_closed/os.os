@@ -1,0 +1,3 @@
+KEXEXEC
+b.os
+CLOSE

@@ -1,0 +1,6 @@
+VARIS
+VAR1
+1
+WAIT
+GOTO
+wait

@@ -1,0 +1,6 @@
+VARIS
+VAR1
+3
+LOOP
+GOTO
+loop

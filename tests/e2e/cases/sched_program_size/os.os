@@ -1,0 +1,6 @@
+KEXEXEC
+big.os
+VARIS
+VAR1
+1
+END

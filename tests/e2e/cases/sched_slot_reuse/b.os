@@ -1,0 +1,6 @@
+VARIS
+VAR1
+5
+KEXEXEC
+c.os
+CLOSE

@@ -1,0 +1,4 @@
+VARIS
+VAR1
+3
+END

@@ -1,0 +1,383 @@
+#!/usr/bin/env python3
+"""End-to-end runs of `kemt --headless`.
+
+Usage: run_e2e.py KEMT SOURCE_DIR [-k SUBSTRING] [--run-skipped]
+
+Every directory under tests/e2e/cases is a case. Its files (programs, data,
+subdirectories) are copied into a fresh temporary directory together with
+examples/fontstd.fnt, and kemt runs there as
+
+    kemt --headless --dump dump.json [--events events.txt] ARGS...
+
+ARGS come from args.txt, one argument per line taken verbatim (so leading
+blanks and empty arguments are possible); without args.txt they are `OS.OS`.
+
+expect.json is an object. Keys starting with "$" steer the run, all others
+are a subset of the dump that must match:
+
+  dump subset   objects match key by key; an array matches either a full list
+                (same length, element by element) or an object of
+                index -> expected ("-1" is the last element); numbers match
+                within a small tolerance, strings exactly.
+  $exit         expected exit status (default 0)
+  $stderr       a substring, or a list of substrings, of standard error
+  $stdout       likewise for standard output (e.g. of --print-screen)
+  $screen       {"ROW": "text"}: text rows counted from 1, trailing blanks
+                ignored on both sides
+  $screenLines  texts that must appear as whole rows, in this order
+  $args         the arguments, instead of args.txt
+  $events       lines of the events file, instead of events.txt
+  $files        {"NAME": "text"} files to write (characters 0-255 are bytes,
+                so "\\u0000" is a NUL), or {"NAME": {"fill": "text",
+                "size": N}} for text repeated up to exactly N bytes
+  $noFont       true: leave fontstd.fnt out of the directory
+  $repeat       true: run twice and require byte-identical dumps
+  $skip         a reason: the case is reported as SKIP and not run
+  $variants     {"NAME": {...}}: one run per variant, each variant's keys
+                laid over the case's own (a table of similar runs)
+  $note         what the case checks, for the reader
+
+Besides the directories, a generated group feeds kemt malformed program
+files (NUL bytes, 0xFF bytes, no line end, megabytes, random bytes); each
+must stop in an orderly way: exit status 0 or 1 and a known end.
+"""
+
+import argparse
+import concurrent.futures
+import json
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+RUN_TIMEOUT_SECONDS = 15
+# The dump holds 32-bit floats exactly, so a float written as a decimal matches closely.
+ABS_TOLERANCE = 1e-6
+REL_TOLERANCE = 1e-6
+ORDERLY_ENDS = {"END", "FATAL", "NOPROGRAM", "IDLE", "UNTIL"}
+STEERING_FILES = {"expect.json", "args.txt"}
+STEERING_KEYS = {"$exit", "$stderr", "$stdout", "$screen", "$screenLines", "$args", "$events",
+                 "$files", "$noFont", "$repeat", "$skip", "$variants", "$note"}
+
+
+class CaseFailure(Exception):
+    pass
+
+
+# ----------------------------------------------------------------------------
+# Matching a dump against an expected subset
+
+
+def match(expected, actual, path, problems):
+    """Appends a description of every mismatch below path to problems."""
+    if isinstance(expected, dict):
+        if isinstance(actual, dict):
+            for key, value in expected.items():
+                if key not in actual:
+                    problems.append(f"{path}.{key}: missing")
+                else:
+                    match(value, actual[key], f"{path}.{key}", problems)
+        elif isinstance(actual, list):
+            for key, value in expected.items():
+                try:
+                    index = int(key)
+                except ValueError:
+                    problems.append(f"{path}: '{key}' is not an index")
+                    continue
+                if not -len(actual) <= index < len(actual):
+                    problems.append(f"{path}[{key}]: no such element (length {len(actual)})")
+                else:
+                    match(value, actual[index], f"{path}[{key}]", problems)
+        else:
+            problems.append(f"{path}: expected an object or array, got {actual!r}")
+    elif isinstance(expected, list):
+        if not isinstance(actual, list) or len(actual) != len(expected):
+            problems.append(f"{path}: expected {expected!r}, got {actual!r}")
+            return
+        for index, value in enumerate(expected):
+            match(value, actual[index], f"{path}[{index}]", problems)
+    elif isinstance(expected, bool) or expected is None:
+        if actual != expected:
+            problems.append(f"{path}: expected {expected!r}, got {actual!r}")
+    elif isinstance(expected, (int, float)):
+        if isinstance(actual, bool) or not isinstance(actual, (int, float)):
+            problems.append(f"{path}: expected {expected!r}, got {actual!r}")
+        elif abs(actual - expected) > max(ABS_TOLERANCE, REL_TOLERANCE * abs(expected)):
+            problems.append(f"{path}: expected {expected!r}, got {actual!r}")
+    elif actual != expected:
+        problems.append(f"{path}: expected {expected!r}, got {actual!r}")
+
+
+def check_screen(expect, dump, problems):
+    rows = [row.rstrip(" ") for row in dump.get("textScreen", [])]
+    for key, text in expect.get("$screen", {}).items():
+        row = int(key)
+        got = rows[row - 1] if 1 <= row <= len(rows) else None
+        if got != text.rstrip(" "):
+            problems.append(f"screen row {row}: expected {text!r}, got {got!r}")
+    position = 0
+    for text in expect.get("$screenLines", []):
+        wanted = text.rstrip(" ")
+        while position < len(rows) and rows[position] != wanted:
+            position += 1
+        if position == len(rows):
+            problems.append(f"screen: no row {text!r} (in order)")
+            return
+        position += 1
+
+
+# ----------------------------------------------------------------------------
+# Running kemt
+
+
+def fill_to(text, size):
+    data = text.encode("latin-1")
+    return (data * (size // max(1, len(data)) + 1))[:size]
+
+
+def prepare_directory(work, case_dir, expect, font):
+    if not expect.get("$noFont"):
+        shutil.copy(font, work / "fontstd.fnt")
+    if case_dir is not None:
+        for entry in case_dir.iterdir():
+            if entry.name in STEERING_FILES:
+                continue
+            if entry.is_dir():
+                shutil.copytree(entry, work / entry.name)
+            else:
+                shutil.copy(entry, work / entry.name)
+    for name, content in expect.get("$files", {}).items():
+        target = work / name
+        target.parent.mkdir(parents=True, exist_ok=True)
+        if isinstance(content, dict):
+            target.write_bytes(fill_to(content["fill"], content["size"]))
+        else:
+            target.write_bytes(content.encode("latin-1"))
+    if "$events" in expect:
+        (work / "events.txt").write_text("".join(line + "\n" for line in expect["$events"]))
+
+
+def arguments_of(case_dir, expect):
+    if "$args" in expect:
+        return list(expect["$args"])
+    if case_dir is not None and (case_dir / "args.txt").exists():
+        lines = (case_dir / "args.txt").read_text().split("\n")
+        if lines and lines[-1] == "":
+            lines.pop()
+        return lines
+    return ["OS.OS"]
+
+
+def run_kemt(kemt, work, args):
+    """Runs kemt in work; returns (exit status, stdout, stderr, dump bytes or None)."""
+    dump_path = work / "dump.json"
+    if dump_path.exists():
+        dump_path.unlink()
+    command = [kemt, "--headless", "--dump", str(dump_path)]
+    if (work / "events.txt").exists():
+        command += ["--events", str(work / "events.txt")]
+    command += args
+    try:
+        completed = subprocess.run(command, cwd=work, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, timeout=RUN_TIMEOUT_SECONDS)
+    except subprocess.TimeoutExpired:
+        raise CaseFailure(f"no end within {RUN_TIMEOUT_SECONDS} s")
+    if completed.returncode < 0:
+        raise CaseFailure(f"killed by signal {-completed.returncode}")
+    stdout = completed.stdout.decode("utf-8", "replace")
+    stderr = completed.stderr.decode("utf-8", "replace")
+    dump = dump_path.read_bytes() if dump_path.exists() else None
+    return completed.returncode, stdout, stderr, dump
+
+
+def check_output(name, wanted, output, problems):
+    if isinstance(wanted, str):
+        wanted = [wanted]
+    for text in wanted:
+        if text not in output:
+            problems.append(f"{name} lacks {text!r} ({name}: {output.strip()[:300]!r})")
+
+
+def check_run(expect, status, stdout, stderr, dump):
+    problems = []
+    wanted_status = expect.get("$exit", 0)
+    if status != wanted_status:
+        problems.append(f"exit status: expected {wanted_status}, got {status}")
+    check_output("stdout", expect.get("$stdout", []), stdout, problems)
+    check_output("stderr", expect.get("$stderr", []), stderr, problems)
+    subset = {key: value for key, value in expect.items() if not key.startswith("$")}
+    if subset or "$screen" in expect or "$screenLines" in expect:
+        if dump is None:
+            problems.append("no dump written")
+        else:
+            parsed = json.loads(dump)
+            match(subset, parsed, "dump", problems)
+            check_screen(expect, parsed, problems)
+    return problems
+
+
+def run_case(kemt, font, case_dir, expect):
+    unknown = [key for key in expect if key.startswith("$") and key not in STEERING_KEYS]
+    if unknown:
+        raise CaseFailure(f"unknown keys in expect.json: {', '.join(unknown)}")
+    with tempfile.TemporaryDirectory(prefix="kemt-e2e-") as temp:
+        work = Path(temp)
+        prepare_directory(work, case_dir, expect, font)
+        args = arguments_of(case_dir, expect)
+        status, stdout, stderr, dump = run_kemt(kemt, work, args)
+        problems = check_run(expect, status, stdout, stderr, dump)
+        if expect.get("$repeat") and not problems:
+            again = run_kemt(kemt, work, args)[3]
+            if again != dump:
+                problems.append("a second run gave a different dump")
+        if problems:
+            raise CaseFailure("; ".join(problems))
+
+
+def load_cases(cases_root):
+    """Yields (name, case directory, expectations) for every run."""
+    for case_dir in sorted(path for path in cases_root.iterdir() if path.is_dir()):
+        expect = json.loads((case_dir / "expect.json").read_text())
+        variants = expect.pop("$variants", None)
+        if variants is None:
+            yield case_dir.name, case_dir, expect
+            continue
+        for variant, overrides in variants.items():
+            yield f"{case_dir.name}/{variant}", case_dir, {**expect, **overrides}
+
+
+# ----------------------------------------------------------------------------
+# Malformed program files: each must stop in an orderly way.
+
+
+def random_bytes(seed, size):
+    return random.Random(seed).randbytes(size)
+
+
+# Lines a careless or hostile program might hold: keywords, operand words,
+# odd numbers and labels.
+TOKENS = [
+    "GOTO", "IF=THEN", "IF>THEN", "ENDIF", "KEYWAIT", "ENDKEYWAIT", "END", "CLOSE",
+    "+", "-", "ENUNKCOM", "DISUNKCOM", "VARIS", "VARISVAR", "CALC", "MAKEINT", "SQR",
+    "GETTIME", "GETDATE", "SECONDS", "DELAY", "KEXEXEC", "TORAM", "FROMRAM",
+    "TOSTRRAM", "FROMSTRRAM", "OUT", "VAR1", "VAR2", "VAR3", "VAR4", "VAR5", "VAR6",
+    "VAR7", "SETCOL", "0", "1", "-1", "2.5", "1000", "1001", "32768", "-32769",
+    "1E38", "1E39", "&HFFFF", "abc", "", "x'3", "CMD'1000", "/", "*", "OS.OS", "loop",
+    "LOOP", "a", " ", "'",
+]
+
+
+def random_program(seed, lines):
+    generator = random.Random(seed)
+    return "\r\n".join(generator.choice(TOKENS) for _ in range(lines)).encode("latin-1")
+
+
+def var1(value):
+    return {"slots": {"1": {"var": {"0": value}}}}
+
+
+BAD_INPUTS = [
+    # name, program bytes, required end (None: any orderly end), dump subset
+    ("nul_lines", b"\x00\r\n" * 50 + b"END\r\n", "END", {}),
+    ("nul_inside_lines", b"VAR\x00IS\r\nVARIS\r\nVAR1\r\n\x007\r\nEND\x00\r\nEND\r\n",
+     "END", var1(0)),
+    ("nul_only", b"\x00" * 4096, None, {}),
+    ("ff_lines", b"\xff" * 1000 + b"\r\nEND\r\n", "END", {}),
+    # a 255 splits the line: VAR1, then 7
+    ("ff_inside_line", b"VARIS\r\nVAR1\xff7\r\nEN\xffD\r\nEND\r\n", "END", var1(7)),
+    ("no_line_end", b"END", "END", {}),
+    ("no_line_end_no_end", b"VARIS\r\nVAR1\r\n3", "FATAL", var1(3)),
+    ("empty_file", b"", "FATAL", {}),
+    ("ctrl_z_before_end", b"VARIS\r\nVAR1\r\n5\r\n\x1aEND\r\n", "FATAL", var1(5)),
+    ("cr_only_line_ends", b"VARIS\rVAR1\r4\rEND\r", "END", var1(4)),
+    ("lf_and_crlf_mixed", b"VARIS\nVAR1\r\n6\n\r\nEND\n", "END", var1(6)),
+    ("megabytes_end_first", b"END\r\n" + b"VARIS\r\nVAR1\r\n1\r\n" * 400_000, "END", {}),
+    ("megabytes_of_lines", b"VARIS\r\nVAR1\r\n1\r\n" * 400_000 + b"END\r\n", None, var1(1)),
+    ("megabytes_one_line", b"A" * 5_000_000, "FATAL", {}),
+    ("megabytes_random", random_bytes(7, 3_000_000), None, {}),
+] + [
+    (f"random_bytes_{seed}", random_bytes(seed, 20_000), None, {}) for seed in range(1, 6)
+] + [
+    (f"random_tokens_{seed}", random_program(seed, 400), None, {}) for seed in range(1, 11)
+]
+
+
+def run_bad_input(kemt, font, program, subset):
+    with tempfile.TemporaryDirectory(prefix="kemt-e2e-") as temp:
+        work = Path(temp)
+        shutil.copy(font, work / "fontstd.fnt")
+        (work / "os.os").write_bytes(program)
+        status, _, _, dump = run_kemt(kemt, work, ["--until", "5", "OS.OS"])
+        if status not in (0, 1):
+            raise CaseFailure(f"exit status {status}")
+        if dump is None:
+            raise CaseFailure("no dump written")
+        parsed = json.loads(dump)
+        end = parsed["end"]
+        if end not in ORDERLY_ENDS:
+            raise CaseFailure(f"end {end!r}")
+        if status != (1 if end == "FATAL" else 0):
+            raise CaseFailure(f"end {end} with exit status {status}")
+        problems = []
+        match(subset, parsed, "dump", problems)
+        if problems:
+            raise CaseFailure("; ".join(problems))
+        again = run_kemt(kemt, work, ["--until", "5", "OS.OS"])[3]
+        if again != dump:
+            raise CaseFailure("a second run gave a different dump")
+        return end
+
+
+# ----------------------------------------------------------------------------
+
+
+def main():
+    parser = argparse.ArgumentParser(description="end-to-end runs of kemt --headless")
+    parser.add_argument("kemt")
+    parser.add_argument("source_dir")
+    parser.add_argument("-k", dest="pattern", default="", help="only cases whose name has this")
+    parser.add_argument("--run-skipped", action="store_true", help="run the skipped cases too")
+    args = parser.parse_args()
+
+    kemt = str(Path(args.kemt).resolve())
+    source = Path(args.source_dir).resolve()
+    font = source / "examples" / "fontstd.fnt"
+    jobs = []
+    for name, case_dir, expect in load_cases(source / "tests" / "e2e" / "cases"):
+        jobs.append((name, expect.get("$skip"), lambda d=case_dir, e=expect: run_case(kemt, font, d, e)))
+    for name, program, required, subset in BAD_INPUTS:
+        def job(program=program, required=required, subset=subset):
+            end = run_bad_input(kemt, font, program, subset)
+            if required is not None and end != required:
+                raise CaseFailure(f"end {end}, expected {required}")
+        jobs.append((f"bad_input/{name}", None, job))
+    jobs = [job for job in jobs if args.pattern in job[0]]
+
+    def run(job):
+        name, skip, body = job
+        if skip and not args.run_skipped:
+            return "SKIP", skip
+        try:
+            body()
+        except CaseFailure as failure:
+            return "FAIL", str(failure)
+        except Exception as error:  # a fault of the runner or of a case file
+            return "FAIL", f"{type(error).__name__}: {error}"
+        return "PASS", ""
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        results = list(pool.map(run, jobs))
+
+    counts = {"PASS": 0, "FAIL": 0, "SKIP": 0}
+    for (name, _, _), (verdict, detail) in zip(jobs, results):
+        counts[verdict] += 1
+        print(f"{verdict} {name}" + (f": {detail}" if detail else ""))
+    print(f"{counts['PASS']} passed, {counts['FAIL']} failed, {counts['SKIP']} skipped")
+    return 1 if counts["FAIL"] or not jobs else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
