@@ -36,10 +36,12 @@ void commandShowMouse(Machine& machine, Step&) {
 }  // namespace
 
 void interruptThunk(Machine& machine, int interruptNumber, int ax, int bx, int cx, int dx) {
-  MouseRegisters registers{std::uint16_t(ax), std::uint16_t(bx), std::uint16_t(cx),
-                           std::uint16_t(dx)};
-  // Only the mouse driver answers; any other interrupt returns the registers unchanged.
-  if ((interruptNumber & 0xFF) == MOUSE_INTERRUPT) registers = machine.pc.mouseDriver.call(registers);
+  RegisterBlock registers;
+  registers.ax = std::uint16_t(ax);
+  registers.bx = std::uint16_t(bx);
+  registers.cx = std::uint16_t(cx);
+  registers.dx = std::uint16_t(dx);
+  machine.pc.interrupt(interruptNumber, registers);
   machine.mouse.mouseX = std::int16_t(registers.cx);
   machine.mouse.mouseY = std::int16_t(registers.dx);
   machine.mouse.mouseButtons = registers.bx;

@@ -28,7 +28,7 @@ void fatalErrorScreen(Machine& machine) {
     display.newLine();
   };
 
-  display.selectTextMode();
+  machine.pc.selectTextMode();
   display.setForeground(Display::DEFAULT_FOREGROUND);
   printRow("    Kemtograph:  F A T A L  E R R O R ");
   printRow("");

@@ -9,6 +9,7 @@
 
 #include "kernel/errors.h"
 #include "kernel/slot_table.h"
+#include "gfx/display_state.h"
 #include "gui/mouse.h"
 #include "lang/data_cells.h"
 #include "platform/halt.h"
@@ -41,7 +42,8 @@ class Machine {
   float calcResult = 0;
   std::int64_t commandsFetched = 0;  // every command line interpretStep fetched, empty ones included
 
-  std::int16_t currentColour = 0;    // the drawing colour of "SETCOL", shared by all programs
+  DisplayState display;
+  int winStyle = 2;                  // how windows, boxes and text are drawn, 1 to 4
   bool repairFlag = false;           // a repair of all windows is due
   MouseState mouse;
 

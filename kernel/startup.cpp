@@ -39,7 +39,7 @@ void readStandardFont(Machine& machine) {
   }
   Display& display = machine.pc.display;
   display.clearScreen();
-  display.selectTextMode();
+  machine.pc.selectTextMode();
   pollMouse(machine);
   showPointer(machine);
   machine.lastStatTime = machine.pc.clock.steadySeconds();

@@ -31,7 +31,7 @@ void commandIfEqual(Machine& machine, Step&) {
   const LineFacts& leftFacts = program.facts(left);
   const LineFacts& rightFacts = program.facts(right);
   // The right operand is rounded for every comparison, even a text comparison.
-  const float rightValue = rightFacts.word == OperandWord::SetCol ? float(machine.currentColour)
+  const float rightValue = rightFacts.word == OperandWord::SetCol ? float(machine.display.currentColour)
                                                                   : valueOf(machine, rightFacts);
   const std::int16_t rightInteger = roundOrRaise(rightValue);
   bool holds = isNumberVariable(leftFacts.word) &&

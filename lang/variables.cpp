@@ -33,7 +33,7 @@ void commandVarIsVar(Machine& machine, Step&) {
   if (isNumberVariable(source) || source == OperandWord::SetCol) {
     const std::int16_t value = isNumberVariable(source)
                                    ? roundOrRaise(numberVariable(machine, source))
-                                   : machine.currentColour;
+                                   : machine.display.currentColour;
     if (isNumberVariable(destination)) numberVariable(machine, destination) = value;
   } else if (isTextVariable(source) && isTextVariable(destination)) {
     textVariable(machine, destination) = textVariable(machine, source);

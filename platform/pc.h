@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/mouse_driver.h"
+#include "platform/pc/register_block.h"
 #include "platform/port_bus.h"
 #include "platform/speaker.h"
 
@@ -44,6 +45,18 @@ class Pc {
     serviceDueMicros_ = host_.idle(*this, deadlineMicros);
   }
   void report(std::string_view line) { host_.report(line); }
+
+  // A software interrupt with a full register set: 10h (video BIOS), 12h
+  // (conventional memory), 15h function 88h (extended memory) and 33h (mouse
+  // driver). Other interrupts return the registers unchanged.
+  void interrupt(int number, RegisterBlock& registers);
+  // Standard display modes as the library sets them; the mouse driver
+  // follows every change of mode, as the real one does by watching the video BIOS.
+  bool setStandardMode(int mode);
+  void selectTextMode();
+
+  static constexpr std::uint16_t CONVENTIONAL_MEMORY_KB = 640;
+  static constexpr std::uint16_t EXTENDED_MEMORY_KB = 15360;
 
  private:
   HostLink& host_;
