@@ -39,10 +39,14 @@ std::int64_t HeadlessHost::service(Pc& pc) {
   return nextDueMicros();
 }
 
-std::int64_t HeadlessHost::idle(Pc& pc, std::int64_t deadlineMicros) {
+std::int64_t HeadlessHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) {
   const bool eventsLeft = nextEvent_ < script_.events.size();
   // Waiting for input that no script line will ever give.
-  if (deadlineMicros == Clock::NEVER && !eventsLeft) throw Halt{EndReason::Idle};
+  if (deadlineMicros == Clock::NEVER && !eventsLeft && wake == WakeOn::InputOrDeadline) {
+    throw Halt{EndReason::Idle};
+  }
+  // A wait that only time could end, and never will: nothing can happen any more.
+  if (deadlineMicros == Clock::NEVER && !eventsLeft && !untilMicros_) throw Halt{EndReason::Idle};
   std::int64_t wakeMicros = deadlineMicros;
   if (eventsLeft) wakeMicros = std::min(wakeMicros, script_.events[nextEvent_].timeMicros);
   if (untilMicros_ && wakeMicros >= *untilMicros_) {

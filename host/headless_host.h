@@ -16,7 +16,7 @@ class HeadlessHost final : public HostLink {
   HeadlessHost(EventScript script, std::optional<std::int64_t> untilMicros);
 
   std::int64_t service(Pc& pc) override;
-  std::int64_t idle(Pc& pc, std::int64_t deadlineMicros) override;
+  std::int64_t idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) override;
   void report(std::string_view line) override;
 
  private:

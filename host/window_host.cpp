@@ -337,7 +337,7 @@ std::int64_t WindowHost::service(Pc& pc) {
   return pc.clock.nowMicros() + SERVICE_INTERVAL_MICROS;
 }
 
-std::int64_t WindowHost::idle(Pc& pc, std::int64_t deadlineMicros) {
+std::int64_t WindowHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) {
   for (;;) {
     window_->checkUntil(pc);
     bool input = window_->deliverScripted(pc);
@@ -345,14 +345,14 @@ std::int64_t WindowHost::idle(Pc& pc, std::int64_t deadlineMicros) {
     window_->followMoveRequests(pc);
     window_->present(pc);
     const std::int64_t now = pc.clock.nowMicros();
-    if (input || now >= deadlineMicros) break;
+    if ((input && wake == WakeOn::InputOrDeadline) || now >= deadlineMicros) break;
     std::int64_t sleepMicros = std::min<std::int64_t>(deadlineMicros - now, LONGEST_SLEEP_MS * 1000);
     if (window_->nextEvent < window_->script.events.size()) {
       sleepMicros = std::min(sleepMicros, window_->script.events[window_->nextEvent].timeMicros - now);
     }
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, int(std::max<std::int64_t>(sleepMicros / 1000, 1)))) {
-      if (window_->handle(event, pc)) break;
+      if (window_->handle(event, pc) && wake == WakeOn::InputOrDeadline) break;
     }
   }
   return pc.clock.nowMicros() + SERVICE_INTERVAL_MICROS;

@@ -21,7 +21,7 @@ class WindowHost final : public HostLink {
   ~WindowHost() override;
 
   std::int64_t service(Pc& pc) override;
-  std::int64_t idle(Pc& pc, std::int64_t deadlineMicros) override;
+  std::int64_t idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) override;
   void report(std::string_view line) override;
 
   struct Window;

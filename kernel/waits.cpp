@@ -14,7 +14,7 @@ std::string waitForKeyUntil(Machine& machine, double limit) {
     pc.poll();
     if (std::string key = pc.keyboard.takeKey(); !key.empty()) return key;
     if (pc.clock.steadySeconds() > limit) return {};
-    pc.idleUntil(pc.clock.microsWhenSteadyExceeds(limit));
+    pc.idleUntil(pc.clock.microsWhenSteadyExceeds(limit), WakeOn::InputOrDeadline);
   }
 }
 

@@ -21,7 +21,7 @@ void waitUntilSteady(Machine& machine, double limit, EachPass eachPass) {
     eachPass();
     machine.pc.poll();
     if (clock.steadySeconds() > limit) return;
-    machine.pc.idleUntil(clock.microsWhenSteadyExceeds(limit));
+    machine.pc.idleUntil(clock.microsWhenSteadyExceeds(limit), WakeOn::DeadlineOnly);
   }
 }
 

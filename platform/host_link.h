@@ -9,6 +9,12 @@ namespace kemt {
 
 class Pc;
 
+// What ends a wait besides its deadline.
+enum class WakeOn {
+  InputOrDeadline,  // a key or a mouse change ends it early
+  DeadlineOnly,     // only time ends it; input arriving meanwhile is kept
+};
+
 class HostLink {
  public:
   virtual ~HostLink() = default;
@@ -18,11 +24,11 @@ class HostLink {
   // May end the run by throwing Halt.
   virtual std::int64_t service(Pc& pc) = 0;
 
-  // The machine has nothing to do until deadlineMicros (Clock::NEVER: until
-  // input arrives). Returns once input arrived or the deadline passed, with
-  // the same meaning of its result as service(). Never spins a host core.
-  // May end the run by throwing Halt.
-  virtual std::int64_t idle(Pc& pc, std::int64_t deadlineMicros) = 0;
+  // The machine has nothing to do until deadlineMicros (Clock::NEVER: no
+  // deadline). Returns once the deadline passed or, where the wait wakes on
+  // input, input arrived; the result means what service()'s does. Never
+  // spins a host core. May end the run by throwing Halt.
+  virtual std::int64_t idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) = 0;
 
   // A message for the user's terminal, such as the reason of a fatal error.
   virtual void report(std::string_view line) = 0;

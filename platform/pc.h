@@ -40,9 +40,9 @@ class Pc {
   void poll() {
     if (clock.nowMicros() >= serviceDueMicros_) serviceDueMicros_ = host_.service(*this);
   }
-  // Waits for input or until the deadline, whichever comes first.
-  void idleUntil(std::int64_t deadlineMicros) {
-    serviceDueMicros_ = host_.idle(*this, deadlineMicros);
+  // Waits until the deadline or, where the wait wakes on input, until input comes.
+  void idleUntil(std::int64_t deadlineMicros, WakeOn wake) {
+    serviceDueMicros_ = host_.idle(*this, deadlineMicros, wake);
   }
   void report(std::string_view line) { host_.report(line); }
 
