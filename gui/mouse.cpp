@@ -1,5 +1,6 @@
 #include "gui/mouse.h"
 
+#include "gfx/primitives.h"
 #include "kernel/machine.h"
 #include "lang/data_cells.h"
 #include "lang/dispatch.h"
@@ -30,6 +31,20 @@ void commandMouseWin(Machine& machine, Step&) {
 
 void commandShowMouse(Machine& machine, Step&) {
   showPointer(machine);
+  machine.commandHandled = true;
+}
+
+void commandMousePoint(Machine& machine, Step&) {
+  const int x = readIntegerOperand(machine);
+  const int y = readIntegerOperand(machine);
+  const std::size_t targetLine = readLineIndex(machine);
+  const OperandWord target = machine.current().programText.facts(targetLine).word;
+  PointerHidden pointer(machine);
+  // In window style 3 no pixel is read: the colour of the last read stays.
+  const Slot& slot = machine.current();
+  if (machine.winStyle != 3) getPixel(machine, slot.winX1 + x, slot.winY1 + y);
+  if (target == OperandWord::SetCol) machine.display.currentColour = machine.display.pixelColour;
+  if (isNumberVariable(target)) numberVariable(machine, target) = machine.display.pixelColour;
   machine.commandHandled = true;
 }
 
@@ -71,6 +86,7 @@ void registerMouseCommands(HandlerTable& table) {
   table[std::size_t(CommandId::SetMouse)] = commandSetMouse;
   table[std::size_t(CommandId::MouseWin)] = commandMouseWin;
   table[std::size_t(CommandId::ShowMouse)] = commandShowMouse;
+  table[std::size_t(CommandId::MousePoint)] = commandMousePoint;
 }
 
 }  // namespace kemt

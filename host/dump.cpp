@@ -40,6 +40,34 @@ nlohmann::ordered_json dumpMachine(const Machine& machine, EndReason reason) {
   for (const std::string& cell : machine.cells.strRamCells) texts.push_back(bytesToUtf8(cell));
   dump["strRamCells"] = std::move(texts);
 
+  const DisplayState& display = machine.display;
+  dump["screenMode"] = display.screenMode;
+  dump["fastVideo"] = int(display.fastVideo);
+  dump["screenWidth"] = display.screenWidth;
+  dump["screenHeight"] = display.screenHeight;
+  dump["bytesPerLine"] = display.bytesPerLine;
+  dump["currentBank"] = display.currentBank;
+  dump["bankStepFactor"] = display.bankStepFactor;
+  dump["currentColour"] = display.currentColour;
+  dump["pixelColour"] = display.pixelColour;
+  ordered_json palette = ordered_json::array();
+  for (const PaletteColour& colour : pc.display.palette()) {
+    palette.push_back({colour.red, colour.green, colour.blue});
+  }
+  dump["palette"] = std::move(palette);
+  const MouseDriver& driver = pc.mouseDriver;
+  dump["mouse"] = {
+      {"x", machine.mouse.mouseX},
+      {"y", machine.mouse.mouseY},
+      {"buttons", machine.mouse.mouseButtons},
+      {"visible", driver.visible()},
+      {"hideCount", driver.hideCount()},
+      {"range", {driver.rangeX1(), driver.rangeY1(), driver.rangeX2(), driver.rangeY2()}},
+      {"pointer", {driver.x(), driver.y()}},
+  };
+  dump["winStyle"] = machine.winStyle;
+  dump["repairFlag"] = int(machine.repairFlag);
+
   ordered_json screen = ordered_json::array();
   for (int row = 1; row <= pc.display.textRows(); ++row) {
     screen.push_back(bytesToUtf8(pc.display.rowText(row)));

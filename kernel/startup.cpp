@@ -1,5 +1,6 @@
 #include "kernel/startup.h"
 
+#include "gfx/font.h"
 #include "kernel/error_texts.h"
 #include "kernel/errors.h"
 #include "kernel/scheduler.h"
@@ -10,7 +11,6 @@ namespace kemt {
 namespace {
 
 constexpr int FONT_FILE = 1;
-constexpr int FONT_ITEMS = 3;  // two free items, then the glyph table
 
 // The presets of the exchange store: window colours and the wave sample rate.
 constexpr std::pair<int, float> RAM_CELL_PRESETS[] = {
@@ -18,18 +18,6 @@ constexpr std::pair<int, float> RAM_CELL_PRESETS[] = {
     {ram_cell::HIGHLIGHT, 15}, {ram_cell::SHADOW, 8}, {ram_cell::CLOSE_BOX, 8},
     {ram_cell::WAVE_RATE, 22050},
 };
-
-// Reads the standard font: the third item of the file is the glyph table.
-void readStandardFont(Machine& machine) {
-  DosFiles& files = machine.pc.files;
-  if (!files.open(FONT_FILE, "fontstd.fnt", FileMode::Input)) raiseRuntimeError();
-  for (int item = 1; item <= FONT_ITEMS; ++item) {
-    auto text = files.readItem(FONT_FILE);
-    if (!text) raiseRuntimeError();
-    if (item == FONT_ITEMS) machine.fontGlyphs = std::move(*text);
-  }
-  files.close(FONT_FILE);
-}
 
 [[noreturn]] void startUp(Machine& machine, std::string_view commandTail) {
   machine.errorContext.set(error_text::MOUSE);
@@ -49,7 +37,7 @@ void readStandardFont(Machine& machine) {
   machine.pc.files.closeAll();
   const std::string commandLine = commandLineOf(commandTail);
   machine.errorContext.set(error_text::NO_FONT);
-  readStandardFont(machine);
+  loadFont(machine, "fontstd.fnt", FONT_FILE);
   machine.errorContext.set(error_text::HARDWARE);
   runFirstProgram(machine, commandLine);
 }

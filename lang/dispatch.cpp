@@ -15,6 +15,8 @@ const HandlerTable& handlers() {
     registerProgramCommands(entries);
     registerTextCursorCommands(entries);
     registerMouseCommands(entries);
+    registerDrawingCommands(entries);
+    registerFontCommands(entries);
     return entries;
   }();
   return table;

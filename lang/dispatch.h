@@ -31,5 +31,7 @@ void registerDataCellCommands(HandlerTable& table);
 void registerProgramCommands(HandlerTable& table);
 void registerTextCursorCommands(HandlerTable& table);
 void registerMouseCommands(HandlerTable& table);
+void registerDrawingCommands(HandlerTable& table);
+void registerFontCommands(HandlerTable& table);
 
 }  // namespace kemt

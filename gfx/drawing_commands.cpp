@@ -1,0 +1,137 @@
+// The commands of the display: modes, palette, the drawing colour, and
+// lines, boxes, points and fills.
+#include "gfx/primitives.h"
+#include "gui/mouse.h"
+#include "kernel/error_texts.h"
+#include "lang/data_cells.h"
+#include "lang/dispatch.h"
+#include "lang/operands.h"
+
+namespace kemt {
+namespace {
+
+constexpr int FIRST_DIRECT_MODE = 14;
+constexpr int ADAPTER_OF_DIRECT_MODES = 6;
+constexpr int DIRECT_MODE_SHOWN_UNDERNEATH = 12;
+constexpr int LOGO_MODE = 13;
+constexpr int MAX_PALETTE_LEVEL = 63;
+
+// The direct modes 14 to 18 by their setVesaMode codes.
+constexpr int DIRECT_MODE_CODES[] = {6401, 6402, 800, 1024, 1280};
+
+void commandSetCol(Machine& machine, Step&) {
+  machine.display.currentColour = readIntegerOperand(machine);
+  machine.commandHandled = true;
+}
+
+// Draws the line of LINE and PSET: window coordinates on the library path,
+// the window origin added first on the direct path.
+void drawCommandLine(Machine& machine, int x1, int y1, int x2, int y2, float colour) {
+  if (machine.display.fastVideo) {
+    const Slot& slot = machine.current();
+    x1 += slot.winX1;
+    x2 += slot.winX1;
+    y1 += slot.winY1;
+    y2 += slot.winY1;
+  }
+  drawWindowLine(machine, x1, y1, x2, y2, colour);
+}
+
+void commandLine(Machine& machine, Step&) {
+  const int x1 = readIntegerOperand(machine);
+  const int y1 = readIntegerOperand(machine);
+  const int x2 = readIntegerOperand(machine);
+  const int y2 = readIntegerOperand(machine);
+  const float colour = readOperand(machine);
+  drawCommandLine(machine, x1, y1, x2, y2, colour);
+  machine.commandHandled = true;
+}
+
+void commandPset(Machine& machine, Step&) {
+  const int x = readIntegerOperand(machine);
+  const int y = readIntegerOperand(machine);
+  const float colour = readOperand(machine);
+  drawCommandLine(machine, x, y, x, y, colour);
+  machine.commandHandled = true;
+}
+
+void commandLineBf(Machine& machine, Step&) {
+  int x1 = readIntegerOperand(machine);
+  int y1 = readIntegerOperand(machine);
+  int x2 = readIntegerOperand(machine);
+  int y2 = readIntegerOperand(machine);
+  const float colour = readOperand(machine);
+  fillWindowBox(machine, x1, y1, x2, y2, colour);
+  machine.commandHandled = true;
+}
+
+void commandFill(Machine& machine, Step&) {
+  const int x = readIntegerOperand(machine);
+  const int y = readIntegerOperand(machine);
+  const int colour = readIntegerOperand(machine);
+  PointerHidden pointer(machine);
+  if (!machine.pc.display.floodFill(x, y, colour)) raiseRuntimeError();
+  machine.commandHandled = true;
+}
+
+void commandInitScreen(Machine& machine, Step&) {
+  const int mode = readIntegerOperand(machine);
+  machine.errorContext.set(error_text::INITSCREEN);
+  DisplayState& display = machine.display;
+  display.screenMode = std::int16_t(mode);
+  auto& cells = machine.cells.ramCells;
+  cells[ram_cell::SCREEN_MODE] = float(mode);
+  if (mode < FIRST_DIRECT_MODE) {
+    setStandardMode(machine, mode);
+    display.fastVideo = false;
+    cells[ram_cell::VIDEO_TYPE] = display.videoType;
+  } else {
+    display.fastVideo = true;
+    setStandardMode(machine, DIRECT_MODE_SHOWN_UNDERNEATH);
+    cells[ram_cell::VIDEO_TYPE] = ADAPTER_OF_DIRECT_MODES;
+    if (mode - FIRST_DIRECT_MODE < int(std::size(DIRECT_MODE_CODES))) {
+      setVesaMode(machine, DIRECT_MODE_CODES[mode - FIRST_DIRECT_MODE]);
+    }
+  }
+  // Mode 0 is the 80 × 25 text screen already: setting it selects 80 columns and 25 rows.
+  machine.commandHandled = true;
+}
+
+void commandInitPal(Machine& machine, Step&) {
+  const int blue = readIntegerOperand(machine);
+  const int green = readIntegerOperand(machine);
+  const int red = readIntegerOperand(machine);
+  const int entry = readIntegerOperand(machine);
+  machine.errorContext.set(error_text::INITPAL);
+  if (machine.winStyle == 3) {
+    machine.commandHandled = true;
+    return;
+  }
+  for (const int level : {blue, green, red}) {
+    if (level < 0 || level > MAX_PALETTE_LEVEL) raiseRuntimeError();
+  }
+  if (!machine.pc.display.setPaletteEntry(entry, blue * 65536 + green * 256 + red)) {
+    raiseRuntimeError();
+  }
+  machine.commandHandled = true;
+}
+
+void commandShowLogo(Machine& machine, Step&) {
+  setStandardMode(machine, LOGO_MODE);
+  machine.commandHandled = true;
+}
+
+}  // namespace
+
+void registerDrawingCommands(HandlerTable& table) {
+  table[std::size_t(CommandId::SetCol)] = commandSetCol;
+  table[std::size_t(CommandId::Line)] = commandLine;
+  table[std::size_t(CommandId::Pset)] = commandPset;
+  table[std::size_t(CommandId::LineBf)] = commandLineBf;
+  table[std::size_t(CommandId::Fill)] = commandFill;
+  table[std::size_t(CommandId::InitScreen)] = commandInitScreen;
+  table[std::size_t(CommandId::InitPal)] = commandInitPal;
+  table[std::size_t(CommandId::ShowLogo)] = commandShowLogo;
+}
+
+}  // namespace kemt

@@ -1,0 +1,181 @@
+#include "gfx/primitives.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+#include "gui/mouse.h"
+#include "kernel/machine.h"
+#include "lang/operands.h"
+
+namespace kemt {
+namespace {
+
+constexpr std::int32_t BANK_BYTES = 65536;
+
+struct VesaGeometry {
+  int code;
+  std::uint16_t vbeMode;
+  std::int16_t width, height, bankStepFactor;
+};
+
+constexpr VesaGeometry VESA_MODES[] = {
+    {6401, 0x100, 640, 400, 16},  {6402, 0x101, 640, 480, 16},   {800, 0x103, 800, 600, 16},
+    {1024, 0x105, 1024, 768, 16}, {1280, 0x107, 1280, 1024, 4},
+};
+
+bool onDirectScreen(const DisplayState& display, int x, int y) {
+  return x >= 0 && y >= 0 && x < display.screenWidth && y < display.screenHeight;
+}
+
+// Shows the bank that holds a frame buffer offset in the video window, asking
+// the video BIOS only when it is another bank than the one shown.
+std::uint16_t windowOffsetOf(Machine& machine, std::int32_t offset) {
+  DisplayState& display = machine.display;
+  const std::int32_t bank = offset / BANK_BYTES;
+  if (bank != display.currentBank) {
+    display.currentBank = std::int16_t(bank);
+    RegisterBlock registers;
+    registers.ax = 0x4F05;
+    registers.bx = 0;
+    registers.dx = std::uint16_t(bank * display.bankStepFactor);
+    machine.pc.interrupt(0x10, registers);
+  }
+  return std::uint16_t(offset - bank * BANK_BYTES);
+}
+
+// Visits the pixels of the line between two points, both ends included: along
+// the longer axis every step takes the nearest pixel of the other axis, a tie
+// going to the larger coordinate, as the graphics library draws its lines.
+template <typename Plot>
+void forEachLinePixel(int x1, int y1, int x2, int y2, Plot plot) {
+  const std::int64_t dx = std::int64_t(x2) - x1, dy = std::int64_t(y2) - y1;
+  const auto nearest = [](std::int64_t numerator, std::int64_t denominator) {
+    // floor(numerator / denominator + 1/2) for a positive denominator
+    const std::int64_t twice = 2 * numerator + denominator, twiceDenominator = 2 * denominator;
+    return twice >= 0 ? twice / twiceDenominator : -((-twice + twiceDenominator - 1) / twiceDenominator);
+  };
+  if (dx == 0 && dy == 0) {
+    plot(x1, y1);
+  } else if (std::llabs(dx) >= std::llabs(dy)) {
+    const std::int64_t step = dx > 0 ? 1 : -1;
+    for (std::int64_t i = 0; i != dx + step; i += step) {
+      plot(int(x1 + i), int(y1 + nearest(i * dy * step, dx * step)));
+    }
+  } else {
+    const std::int64_t step = dy > 0 ? 1 : -1;
+    for (std::int64_t i = 0; i != dy + step; i += step) {
+      plot(int(x1 + nearest(i * dx * step, dy * step)), int(y1 + i));
+    }
+  }
+}
+
+}  // namespace
+
+void setStandardMode(Machine& machine, int mode) {
+  if (!machine.pc.setStandardMode(mode)) raiseRuntimeError();
+}
+
+void setVesaMode(Machine& machine, int code) {
+  for (const VesaGeometry& geometry : VESA_MODES) {
+    if (geometry.code != code) continue;
+    DisplayState& display = machine.display;
+    display.screenWidth = geometry.width;
+    display.screenHeight = geometry.height;
+    display.bankStepFactor = geometry.bankStepFactor;
+    display.bytesPerLine = geometry.width;
+    RegisterBlock registers;
+    registers.ax = 0x4F02;
+    registers.bx = geometry.vbeMode;
+    machine.pc.interrupt(0x10, registers);  // a mode the card lacks fails silently
+  }
+}
+
+void setPixelDirect(Machine& machine, int x, int y, int colour) {
+  const DisplayState& display = machine.display;
+  if (!onDirectScreen(display, x, y)) return;
+  const std::int32_t offset = std::int32_t(y) * display.bytesPerLine + x;
+  machine.pc.display.writeVideoMemory(windowOffsetOf(machine, offset), std::uint8_t(colour & 0xFF));
+}
+
+void getPixel(Machine& machine, int x, int y) {
+  DisplayState& display = machine.display;
+  if (!display.fastVideo) {
+    display.pixelColour = std::int16_t(machine.pc.display.readPixel(x, y));
+    return;
+  }
+  display.bytesPerLine = display.screenWidth;
+  if (!onDirectScreen(display, x, y)) {
+    display.pixelColour = -1;
+    return;
+  }
+  const std::int32_t offset = std::int32_t(y) * display.bytesPerLine + x;
+  display.pixelColour = machine.pc.display.readVideoMemory(windowOffsetOf(machine, offset));
+}
+
+void setPixel(Machine& machine, int x, int y, int colour) {
+  if (machine.display.fastVideo) {
+    setPixelDirect(machine, x, y, colour);
+  } else if (!machine.pc.display.plot(x, y, colour)) {
+    raiseRuntimeError();  // the text screen has no pixels
+  }
+}
+
+void drawWindowLine(Machine& machine, int& x1, int& y1, int& x2, int& y2, float colour) {
+  PointerHidden pointer(machine);
+  const int rounded = roundOrRaise(colour);
+  const Slot& slot = machine.current();
+  if (!machine.display.fastVideo) {
+    if (!machine.pc.display.drawLine(slot.winX1 + x1, slot.winY1 + y1, slot.winX1 + x2,
+                                     slot.winY1 + y2, rounded)) {
+      raiseRuntimeError();
+    }
+    return;
+  }
+  // Screen coordinates. The ends are put in order as the caller's variables
+  // show afterwards; the pixels are those the library would draw.
+  if (x1 == x2 && y1 > y2) std::swap(y1, y2);
+  if (y1 == y2 && x1 > x2) std::swap(x1, x2);
+  if (y2 < y1) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  forEachLinePixel(x1, y1, x2, y2, [&](int x, int y) { setPixelDirect(machine, x, y, rounded); });
+}
+
+void fillWindowBox(Machine& machine, int& x1, int& y1, int& x2, int& y2, float colour) {
+  PointerHidden pointer(machine);
+  const int rounded = roundOrRaise(colour);
+  const Slot& slot = machine.current();
+  if (!machine.display.fastVideo) {
+    if (machine.winStyle == 3) return;
+    if (!machine.pc.display.fillBox(slot.winX1 + x1, slot.winY1 + y1, slot.winX1 + x2,
+                                    slot.winY1 + y2, rounded)) {
+      raiseRuntimeError();
+    }
+    return;
+  }
+  const DisplayState& display = machine.display;
+  x1 += slot.winX1;
+  x2 += slot.winX1;
+  y1 += slot.winY1;
+  y2 += slot.winY1;
+  if (x2 > display.screenWidth - 1) x2 = display.screenWidth - 1;
+  if (y2 > display.screenHeight - 1) y2 = display.screenHeight - 1;
+  // Row by row, left to right, in runs that stay inside one bank; pixels
+  // left of or above the screen are not written.
+  const int left = std::max(x1, 0);
+  for (int y = std::max(y1, 0); y <= y2; ++y) {
+    std::int32_t offset = std::int32_t(y) * display.bytesPerLine + left;
+    const std::int32_t end = std::int32_t(y) * display.bytesPerLine + x2 + 1;
+    while (offset < end) {
+      const std::int32_t bankEnd = (offset / BANK_BYTES + 1) * BANK_BYTES;
+      const std::int32_t runEnd = std::min(end, bankEnd);
+      machine.pc.display.fillVideoMemory(windowOffsetOf(machine, offset), std::size_t(runEnd - offset),
+                                         std::uint8_t(rounded & 0xFF));
+      offset = runEnd;
+    }
+  }
+}
+
+}  // namespace kemt
