@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <initializer_list>
 #include <memory>
@@ -64,6 +65,7 @@ class ProgramRun : public ::testing::Test {
     EXPECT_FALSE(error) << "bad events in the test";
     options.untilSeconds = until;
     session_ = std::make_unique<Session>(std::move(options));
+    if (beforeRun) beforeRun(session_->machine());
     return session_->run();
   }
 
@@ -73,6 +75,8 @@ class ProgramRun : public ::testing::Test {
   std::string screenRow(int row) { return machine().pc.display.rowText(row); }
 
   std::filesystem::path directory_;
+  // Prepares each machine before it runs, for state no command sets yet.
+  std::function<void(Machine&)> beforeRun;
 
  private:
   std::unique_ptr<Session> session_;
