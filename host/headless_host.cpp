@@ -19,8 +19,7 @@ void HeadlessHost::deliverDue(Pc& pc) {
     if (event.kind == ScriptedEvent::Kind::Key) {
       pc.keyboard.press(event.key);
     } else {
-      pc.mouse.x = event.x;
-      pc.mouse.y = event.y;
+      pc.mouseDriver.pointerMoved(event.x, event.y);
       pc.mouse.buttons = event.buttons;
     }
   }

@@ -130,7 +130,7 @@ struct WindowHost::Window {
       if (event.kind == ScriptedEvent::Kind::Key) {
         pc.keyboard.press(event.key);
       } else {
-        pc.mouse.moveTo(event.x, event.y);
+        pc.mouseDriver.pointerMoved(event.x, event.y);
         pc.mouse.buttons = event.buttons;
       }
       delivered = true;
@@ -142,11 +142,10 @@ struct WindowHost::Window {
     if (untilMicros && pc.clock.nowMicros() >= *untilMicros) throw Halt{EndReason::Until};
   }
 
-  void screenPixelOfWindow(int windowX, int windowY, int& x, int& y) const {
-    float logicalX = 0, logicalY = 0;
-    SDL_RenderWindowToLogical(renderer, windowX, windowY, &logicalX, &logicalY);
-    x = std::clamp(int(logicalX) / repeatX, 0, std::max(textureWidth - 1, 0));
-    y = std::clamp(int(logicalY) / repeatY, 0, std::max(textureHeight - 1, 0));
+  // The renderer hands mouse events over in its logical coordinates already.
+  void screenPixelOfLogical(int logicalX, int logicalY, int& x, int& y) const {
+    x = std::clamp(logicalX / repeatX, 0, std::max(textureWidth - 1, 0));
+    y = std::clamp(logicalY / repeatY, 0, std::max(textureHeight - 1, 0));
   }
 
   // Handles one event; true when it was input for the machine.
@@ -185,9 +184,9 @@ struct WindowHost::Window {
       }
       case SDL_MOUSEMOTION: {
         int x, y, driverX, driverY;
-        screenPixelOfWindow(event.motion.x, event.motion.y, x, y);
+        screenPixelOfLogical(event.motion.x, event.motion.y, x, y);
         pc.mouseDriver.driverFromScreen(x, y, driverX, driverY);
-        pc.mouse.moveTo(driverX, driverY);
+        pc.mouseDriver.pointerMoved(driverX, driverY);
         return true;
       }
       case SDL_MOUSEBUTTONDOWN:

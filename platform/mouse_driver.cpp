@@ -20,13 +20,11 @@ int signedOf(std::uint16_t value) { return std::int16_t(value); }
 
 }  // namespace
 
-MouseDriver::MouseDriver(MouseDevice& device) : device_(device), seenMoves_(device.moves) {}
+MouseDriver::MouseDriver(MouseDevice& device) : device_(device) {}
 
-void MouseDriver::followDevice() {
-  if (device_.moves == seenMoves_) return;
-  seenMoves_ = device_.moves;
-  x_ = device_.x;
-  y_ = device_.y;
+void MouseDriver::pointerMoved(int x, int y) {
+  x_ = x;
+  y_ = y;
   clampToRange();
 }
 
@@ -36,7 +34,6 @@ void MouseDriver::clampToRange() {
 }
 
 MouseRegisters MouseDriver::call(MouseRegisters registers) {
-  followDevice();
   switch (registers.ax) {
     case SHOW:
       if (hideCount_ < 0) ++hideCount_;

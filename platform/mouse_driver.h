@@ -48,6 +48,8 @@ class MouseDriver {
   int rangeX2() const { return rangeX2_; }
   int rangeY2() const { return rangeY2_; }
 
+  // The device moved the pointer to a place in driver coordinates; it stays inside the range.
+  void pointerMoved(int x, int y);
   // For the front ends: the screen pixel under the pointer, and back.
   int screenX() const;
   int screenY() const;
@@ -56,13 +58,11 @@ class MouseDriver {
   std::optional<std::pair<int, int>> takeMoveRequest();
 
  private:
-  void followDevice();
   void clampToRange();
   int snapped(int value) const { return value - value % convention_.granularity; }
 
   MouseDevice& device_;
   MouseConvention convention_;
-  std::uint64_t seenMoves_ = 0;
   int hideCount_ = -1;  // after the driver's reset the pointer is hidden
   int x_ = 320, y_ = 100;
   int rangeX1_ = 0, rangeY1_ = 0, rangeX2_ = 639, rangeY2_ = 199;

@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""Runs kemt in a real window on a virtual X server and drives it with real X
+input: keys typed and the pointer moved by xdotool must reach the program, at
+the right mouse driver coordinates.
+
+usage: window_test.py KEMT SOURCE_DIR
+Exits 0 when the check passes, 77 (skipped) without Xvfb or xdotool.
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+PROGRAM = """INITSCREEN
+12
+SHOWMOUSE
+LOOP
+KEYWAIT
+a
+gota
+b
+gotb
+q
+quit
+ENDKEYWAIT
+GOTO
+loop
+GOTA
+TORAM
+100
+1
+GOTO
+loop
+GOTB
+TORAM
+101
+1
+GOTO
+loop
+QUIT
+END
+"""
+
+
+def free_display():
+    for number in range(90, 140):
+        if not os.path.exists(f"/tmp/.X11-unix/X{number}") and not os.path.exists(f"/tmp/.X{number}-lock"):
+            return f":{number}"
+    raise SystemExit("no free X display number")
+
+
+def wait_for_window(environment, seconds=10.0):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        found = subprocess.run(["xdotool", "search", "--name", "KEMT"], env=environment,
+                               capture_output=True, text=True)
+        if found.returncode == 0 and found.stdout.split():
+            return found.stdout.split()[0]
+        time.sleep(0.1)
+    raise SystemExit("the window did not appear")
+
+
+def xdotool(environment, *arguments):
+    subprocess.run(["xdotool", *arguments], env=environment, check=True)
+
+
+def main():
+    kemt, source = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    if not shutil.which("Xvfb") or not shutil.which("xdotool"):
+        print("SKIP: Xvfb or xdotool missing")
+        return 77
+    display = free_display()
+    server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        environment = dict(os.environ, DISPLAY=display)
+        time.sleep(0.5)
+        with tempfile.TemporaryDirectory() as work:
+            shutil.copy(os.path.join(source, "examples", "fontstd.fnt"), work)
+            with open(os.path.join(work, "os.os"), "w", newline="\r\n") as program:
+                program.write(PROGRAM)
+            dump = os.path.join(work, "dump.json")
+            run = subprocess.Popen([kemt, "--dump", dump, "--until", "60", "OS.OS"], cwd=work,
+                                   env=environment, stderr=subprocess.PIPE, text=True)
+            window = wait_for_window(environment)
+            time.sleep(4)  # past the start delay, into the key loop
+            xdotool(environment, "windowfocus", "--sync", window)
+            geometry = subprocess.run(["xdotool", "getwindowgeometry", window], env=environment,
+                                      capture_output=True, text=True, check=True).stdout
+            size = [line for line in geometry.splitlines() if "Geometry" in line][0].split()[-1]
+            width, height = (int(part) for part in size.split("x"))
+            # Mode 12 is 640 × 480, shown at the largest whole scale that fits, centred.
+            scale = max(1, min(width // 640, height // 480))
+            left, top = (width - 640 * scale) // 2, (height - 480 * scale) // 2
+            xdotool(environment, "mousemove", "--window", window, str(left + 100 * scale), str(top + 50 * scale))
+            time.sleep(0.3)
+            xdotool(environment, "key", "--delay", "300", "a", "b")
+            time.sleep(0.5)
+            xdotool(environment, "key", "q")
+            try:
+                _, errors = run.communicate(timeout=20)
+            except subprocess.TimeoutExpired:
+                run.kill()
+                raise SystemExit("kemt did not end after q")
+            with open(dump) as file:
+                state = json.load(file)
+    finally:
+        server.terminate()
+        server.wait()
+
+    problems = []
+    if state["end"] != "END":
+        problems.append(f"end {state['end']}, expected END ({errors.strip()})")
+    if state["ramCells"][100] != 1 or state["ramCells"][101] != 1:
+        problems.append(f"keys not seen: cells 100, 101 = {state['ramCells'][100]}, {state['ramCells'][101]}")
+    if state["mouse"]["pointer"] != [100, 50]:
+        problems.append(f"pointer at {state['mouse']['pointer']}, expected [100, 50]")
+    if not state["mouse"]["visible"]:
+        problems.append("pointer not visible")
+    if problems:
+        print("FAIL: " + "; ".join(problems))
+        return 1
+    print("PASS: keys and pointer reached the program through a real window")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
