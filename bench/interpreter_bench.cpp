@@ -78,4 +78,4 @@ BENCHMARK(BM_NineteenProgramsRoundRobin)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+

@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
   const kemt::CommandLineOptions& options = *outcome.options;
   kemt::SessionOptions session{};
   session.frontEnd = options.headless ? kemt::FrontEnd::Headless : kemt::FrontEnd::Window;
+  session.reportFrames = options.frameStatistics;
   session.commandTail = options.commandTail;
   session.currentDirectory = std::filesystem::current_path();
   session.untilSeconds = options.untilSeconds;

@@ -56,6 +56,8 @@ OptionsOutcome parseCommandLine(int argc, char** argv) {
                  "machine date at start, MM-DD-YYYY (headless default 01-01-2000, else the host's)");
   app.add_option("--screenshot", options.screenshotFile,
                  "when the run stops, write the screen as an 8-bit indexed PNG");
+  app.add_flag("--frame-stats", options.frameStatistics,
+               "with a window: report the frames presented per second at the end");
   app.add_flag("--print-screen", options.printScreen,
                "print the text screen to standard output when the run stops");
   try {

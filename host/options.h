@@ -17,6 +17,7 @@ struct CommandLineOptions {
   std::optional<CalendarDate> startDate;
   bool printScreen = false;
   std::optional<std::string> screenshotFile;
+  bool frameStatistics = false;
 };
 
 struct OptionsOutcome {

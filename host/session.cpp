@@ -48,7 +48,10 @@ Session::Session(SessionOptions options, std::unique_ptr<HostLink> host)
 std::unique_ptr<Session> Session::create(SessionOptions options, std::string& error) {
   if (options.frontEnd == FrontEnd::Headless) return std::make_unique<Session>(std::move(options));
   const std::string title = "KEMT - " + commandLineOf(options.commandTail);
-  auto window = WindowHost::open(title, options.events, untilMicrosOf(options), error);
+  auto window = WindowHost::open(
+      title, options.events, untilMicrosOf(options),
+      options.reportFrames ? WindowHost::FrameStatistics::Report : WindowHost::FrameStatistics::Silent,
+      error);
   if (!window) return nullptr;
   return std::unique_ptr<Session>(new Session(std::move(options), std::move(window)));
 }

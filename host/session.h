@@ -29,6 +29,7 @@ struct SessionOptions {
   // The machine's clock at start; with a window the host's local time when not given.
   std::optional<int> startSecondOfDay;
   std::optional<CalendarDate> startDate;
+  bool reportFrames = false;  // with a window: say how many frames were presented
 };
 
 struct SessionResult {

@@ -110,12 +110,20 @@ struct WindowHost::Window {
   std::uint32_t lastPresentMs = 0;
   bool fullscreen = false;
   int screenshots = 0;
+  std::uint64_t framesPresented = 0;
+  std::uint32_t openedMs = SDL_GetTicks();
+  FrameStatistics statistics = FrameStatistics::Silent;
 
   EventScript script;
   std::size_t nextEvent = 0;
   std::optional<std::int64_t> untilMicros;
 
   ~Window() {
+    if (statistics == FrameStatistics::Report) {
+      const double seconds = double(SDL_GetTicks() - openedMs) / 1000.0;
+      std::cerr << "kemt: " << framesPresented << " frames presented in " << seconds << " s ("
+                << (seconds > 0 ? double(framesPresented) / seconds : 0.0) << " per second)\n";
+    }
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
@@ -278,6 +286,7 @@ struct WindowHost::Window {
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
+    ++framesPresented;
   }
 
   void drawPointer(int pointerX, int pointerY) {
@@ -298,7 +307,7 @@ WindowHost::~WindowHost() = default;
 
 std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, EventScript script,
                                              std::optional<std::int64_t> untilMicros,
-                                             std::string& error) {
+                                             FrameStatistics statistics, std::string& error) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -313,6 +322,7 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, EventScri
   }
   window->script = std::move(script);
   window->untilMicros = untilMicros;
+  window->statistics = statistics;
   window->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     1280, 800, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window->window) window->renderer = SDL_CreateRenderer(window->window, -1, SDL_RENDERER_PRESENTVSYNC);

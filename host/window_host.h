@@ -15,9 +15,11 @@ namespace kemt {
 class WindowHost final : public HostLink {
  public:
   // Opens the window; nothing, with the reason, when there is no display.
+  enum class FrameStatistics { Silent, Report };
+
   static std::unique_ptr<WindowHost> open(const std::string& title, EventScript script,
                                           std::optional<std::int64_t> untilMicros,
-                                          std::string& error);
+                                          FrameStatistics statistics, std::string& error);
   ~WindowHost() override;
 
   std::int64_t service(Pc& pc) override;

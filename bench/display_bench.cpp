@@ -1,0 +1,77 @@
+// Drawing speed: full-screen filled boxes on the library path (mode 12) and
+// on the direct path with bank switching (1280 × 1024), and text in the
+// bitmap font, on a machine prepared without running a program.
+#include <benchmark/benchmark.h>
+
+#include "gfx/font.h"
+#include "gfx/primitives.h"
+#include "host/session.h"
+
+namespace {
+
+std::unique_ptr<kemt::Session> preparedSession() {
+  kemt::SessionOptions options;
+  options.currentDirectory = std::filesystem::path(KEMT_SOURCE_DIR) / "examples";
+  auto session = std::make_unique<kemt::Session>(std::move(options));
+  kemt::Machine& machine = session->machine();
+  machine.curSlot = 1;
+  kemt::loadFont(machine, "fontstd.fnt", 1);
+  return session;
+}
+
+void BM_FullScreenBoxMode12(benchmark::State& state) {
+  auto session = preparedSession();
+  kemt::Machine& machine = session->machine();
+  kemt::setStandardMode(machine, 12);
+  int colour = 0;
+  for (auto _ : state) {
+    int x1 = 0, y1 = 0, x2 = 639, y2 = 479;
+    kemt::fillWindowBox(machine, x1, y1, x2, y2, float(++colour & 15));
+  }
+  state.counters["boxes_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_FullScreenBox1280x1024(benchmark::State& state) {
+  auto session = preparedSession();
+  kemt::Machine& machine = session->machine();
+  machine.display.fastVideo = true;
+  kemt::setStandardMode(machine, 12);
+  kemt::setVesaMode(machine, 1280);
+  int colour = 0;
+  for (auto _ : state) {
+    int x1 = 0, y1 = 0, x2 = 1279, y2 = 1023;
+    kemt::fillWindowBox(machine, x1, y1, x2, y2, float(++colour & 255));
+  }
+  state.counters["boxes_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void fontCharacters(benchmark::State& state, bool direct) {
+  auto session = preparedSession();
+  kemt::Machine& machine = session->machine();
+  if (direct) {
+    machine.display.fastVideo = true;
+    kemt::setStandardMode(machine, 12);
+    kemt::setVesaMode(machine, 1024);
+  } else {
+    kemt::setStandardMode(machine, 12);
+  }
+  const std::string text = "The quick brown fox jumps over the lazy dog 0123456789";
+  std::int64_t characters = 0;
+  int row = 0;
+  for (auto _ : state) {
+    int x = 0, y = (row++ % 28) * 16, length = 0;
+    kemt::drawText(machine, text, x, y, 1, length);
+    characters += length;
+  }
+  state.counters["characters_per_second"] = benchmark::Counter(double(characters), benchmark::Counter::kIsRate);
+}
+
+void BM_FontLibraryPath(benchmark::State& state) { fontCharacters(state, false); }
+void BM_FontDirectPath(benchmark::State& state) { fontCharacters(state, true); }
+
+BENCHMARK(BM_FullScreenBoxMode12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullScreenBox1280x1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FontLibraryPath);
+BENCHMARK(BM_FontDirectPath);
+
+}  // namespace
