@@ -31,6 +31,8 @@ are a subset of the dump that must match:
                 so "\\u0000" is a NUL), or {"NAME": {"fill": "text",
                 "size": N}} for text repeated up to exactly N bytes
   $noFont       true: leave fontstd.fnt out of the directory
+  $picture      the --screenshot PNG: {"width", "height", "pixels": {"x,y":
+                index}, "palette": {"index": [r, g, b]}} (8-bit levels)
   $repeat       true: run twice and require byte-identical dumps
   $skip         a reason: the case is reported as SKIP and not run
   $variants     {"NAME": {...}}: one run per variant, each variant's keys
@@ -51,6 +53,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import zlib
 from pathlib import Path
 
 RUN_TIMEOUT_SECONDS = 15
@@ -60,7 +63,7 @@ REL_TOLERANCE = 1e-6
 ORDERLY_ENDS = {"END", "FATAL", "NOPROGRAM", "IDLE", "UNTIL"}
 STEERING_FILES = {"expect.json", "args.txt"}
 STEERING_KEYS = {"$exit", "$stderr", "$stdout", "$screen", "$screenLines", "$args", "$events",
-                 "$files", "$noFont", "$repeat", "$skip", "$variants", "$note"}
+                 "$files", "$noFont", "$repeat", "$skip", "$variants", "$note", "$picture"}
 
 
 class CaseFailure(Exception):
@@ -219,6 +222,66 @@ def check_run(expect, status, stdout, stderr, dump):
     return problems
 
 
+def read_indexed_png(path):
+    """Decodes an 8-bit palette PNG: (width, height, rows of indices, palette of [r, g, b])."""
+    data = path.read_bytes()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise CaseFailure("the screenshot is not a PNG")
+    at, chunks, idat = 8, {}, b""
+    while at < len(data):
+        length = int.from_bytes(data[at:at + 4], "big")
+        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + length]
+        if kind == b"IDAT":
+            idat += body
+        else:
+            chunks[kind] = body
+        at += 12 + length
+    width, height = int.from_bytes(chunks[b"IHDR"][0:4], "big"), int.from_bytes(chunks[b"IHDR"][4:8], "big")
+    if chunks[b"IHDR"][8:10] != b"\x08\x03":
+        raise CaseFailure("the screenshot is not an 8-bit indexed PNG")
+    plte = chunks[b"PLTE"]
+    palette = [list(plte[i:i + 3]) for i in range(0, len(plte), 3)]
+    raw, rows, previous = zlib.decompress(idat), [], bytearray(width)
+    for y in range(height):
+        kind, line = raw[y * (width + 1)], bytearray(raw[y * (width + 1) + 1:(y + 1) * (width + 1)])
+        for x in range(width):
+            left, up = line[x - 1] if x else 0, previous[x]
+            upper_left = previous[x - 1] if x else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 255
+            elif kind == 2:
+                line[x] = (line[x] + up) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                estimate = left + up - upper_left
+                distances = (abs(estimate - left), abs(estimate - up), abs(estimate - upper_left))
+                nearest = (left, up, upper_left)[distances.index(min(distances))]
+                line[x] = (line[x] + nearest) & 255
+        rows.append(bytes(line))
+        previous = line
+    return width, height, rows, palette
+
+
+def check_picture(wanted, path, problems):
+    """$picture: {"width", "height", "pixels": {"x,y": index}, "palette": {"i": [r, g, b]}}."""
+    if not path.exists():
+        problems.append("no screenshot written")
+        return
+    width, height, rows, palette = read_indexed_png(path)
+    for key, actual in (("width", width), ("height", height)):
+        if key in wanted and wanted[key] != actual:
+            problems.append(f"screenshot {key}: expected {wanted[key]}, got {actual}")
+    for point, index in wanted.get("pixels", {}).items():
+        x, y = (int(part) for part in point.split(","))
+        if not (0 <= x < width and 0 <= y < height) or rows[y][x] != index:
+            got = rows[y][x] if 0 <= x < width and 0 <= y < height else "outside"
+            problems.append(f"screenshot pixel {point}: expected {index}, got {got}")
+    for entry, colour in wanted.get("palette", {}).items():
+        if palette[int(entry)] != colour:
+            problems.append(f"screenshot palette {entry}: expected {colour}, got {palette[int(entry)]}")
+
+
 def run_case(kemt, font, case_dir, expect):
     unknown = [key for key in expect if key.startswith("$") and key not in STEERING_KEYS]
     if unknown:
@@ -227,8 +290,12 @@ def run_case(kemt, font, case_dir, expect):
         work = Path(temp)
         prepare_directory(work, case_dir, expect, font)
         args = arguments_of(case_dir, expect)
+        if "$picture" in expect:
+            args = ["--screenshot", str(work / "screen.png")] + args
         status, stdout, stderr, dump = run_kemt(kemt, work, args)
         problems = check_run(expect, status, stdout, stderr, dump)
+        if "$picture" in expect:
+            check_picture(expect["$picture"], work / "screen.png", problems)
         if expect.get("$repeat") and not problems:
             again = run_kemt(kemt, work, args)[3]
             if again != dump:
