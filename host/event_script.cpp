@@ -5,6 +5,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/pc.h"
+
 namespace kemt {
 namespace {
 
@@ -86,6 +88,22 @@ std::optional<KeyStroke> keyStrokeNamed(std::string_view name) {
     if (named.name == wanted) return named.key;
   }
   return std::nullopt;
+}
+
+bool ScriptedInput::deliverDue(Pc& pc) {
+  bool delivered = false;
+  const std::int64_t now = pc.clock.nowMicros();
+  for (; !exhausted() && script_.events[next_].timeMicros <= now; ++next_) {
+    const ScriptedEvent& event = script_.events[next_];
+    if (event.kind == ScriptedEvent::Kind::Key) {
+      pc.keyboard.press(event.key);
+    } else {
+      pc.mouseDriver.pointerMoved(event.x, event.y);
+      pc.mouse.buttons = event.buttons;
+    }
+    delivered = true;
+  }
+  return delivered;
 }
 
 EventScript parseEventScript(std::string_view text, std::optional<EventScriptError>& error) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/keyboard.h"
 
 namespace kemt {
@@ -27,6 +28,26 @@ struct EventScript {
 struct EventScriptError {
   int lineNumber;
   std::string message;
+};
+
+class Pc;
+
+// The events of a script still to come, handed to the PC as machine time reaches them.
+class ScriptedInput {
+ public:
+  explicit ScriptedInput(EventScript script) : script_(std::move(script)) {}
+
+  // Puts every event due by now into the keyboard or the mouse; true when there was one.
+  bool deliverDue(Pc& pc);
+  bool exhausted() const { return next_ >= script_.events.size(); }
+  // The machine time of the next event, Clock::NEVER when none is left.
+  std::int64_t nextMicros() const {
+    return exhausted() ? Clock::NEVER : script_.events[next_].timeMicros;
+  }
+
+ private:
+  EventScript script_;
+  std::size_t next_ = 0;
 };
 
 // Parses the text of an events file:

@@ -9,37 +9,22 @@
 namespace kemt {
 
 HeadlessHost::HeadlessHost(EventScript script, std::optional<std::int64_t> untilMicros)
-    : script_(std::move(script)), untilMicros_(untilMicros) {}
-
-void HeadlessHost::deliverDue(Pc& pc) {
-  const std::int64_t now = pc.clock.nowMicros();
-  for (; nextEvent_ < script_.events.size() && script_.events[nextEvent_].timeMicros <= now;
-       ++nextEvent_) {
-    const ScriptedEvent& event = script_.events[nextEvent_];
-    if (event.kind == ScriptedEvent::Kind::Key) {
-      pc.keyboard.press(event.key);
-    } else {
-      pc.mouseDriver.pointerMoved(event.x, event.y);
-      pc.mouse.buttons = event.buttons;
-    }
-  }
-}
+    : input_(std::move(script)), untilMicros_(untilMicros) {}
 
 std::int64_t HeadlessHost::nextDueMicros() const {
-  std::int64_t due = Clock::NEVER;
-  if (nextEvent_ < script_.events.size()) due = script_.events[nextEvent_].timeMicros;
+  std::int64_t due = input_.nextMicros();
   if (untilMicros_) due = std::min(due, *untilMicros_);
   return due;
 }
 
 std::int64_t HeadlessHost::service(Pc& pc) {
   if (untilMicros_ && pc.clock.nowMicros() >= *untilMicros_) throw Halt{EndReason::Until};
-  deliverDue(pc);
+  input_.deliverDue(pc);
   return nextDueMicros();
 }
 
 std::int64_t HeadlessHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) {
-  const bool eventsLeft = nextEvent_ < script_.events.size();
+  const bool eventsLeft = !input_.exhausted();
   // Waiting for input that no script line will ever give.
   if (deadlineMicros == Clock::NEVER && !eventsLeft && wake == WakeOn::InputOrDeadline) {
     throw Halt{EndReason::Idle};
@@ -47,13 +32,13 @@ std::int64_t HeadlessHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake
   // A wait that only time could end, and never will: nothing can happen any more.
   if (deadlineMicros == Clock::NEVER && !eventsLeft && !untilMicros_) throw Halt{EndReason::Idle};
   std::int64_t wakeMicros = deadlineMicros;
-  if (eventsLeft) wakeMicros = std::min(wakeMicros, script_.events[nextEvent_].timeMicros);
+  wakeMicros = std::min(wakeMicros, input_.nextMicros());
   if (untilMicros_ && wakeMicros >= *untilMicros_) {
     pc.clock.jumpTo(*untilMicros_);
     throw Halt{EndReason::Until};
   }
   pc.clock.jumpTo(wakeMicros);
-  deliverDue(pc);
+  input_.deliverDue(pc);
   return nextDueMicros();
 }
 

@@ -20,11 +20,9 @@ class HeadlessHost final : public HostLink {
   void report(std::string_view line) override;
 
  private:
-  void deliverDue(Pc& pc);
   std::int64_t nextDueMicros() const;
 
-  EventScript script_;
-  std::size_t nextEvent_ = 0;
+  ScriptedInput input_;
   std::optional<std::int64_t> untilMicros_;
 };
 

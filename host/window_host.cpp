@@ -114,8 +114,7 @@ struct WindowHost::Window {
   std::uint32_t openedMs = SDL_GetTicks();
   FrameStatistics statistics = FrameStatistics::Silent;
 
-  EventScript script;
-  std::size_t nextEvent = 0;
+  std::optional<ScriptedInput> input;
   std::optional<std::int64_t> untilMicros;
 
   ~Window() {
@@ -128,22 +127,6 @@ struct WindowHost::Window {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
-  }
-
-  bool deliverScripted(Pc& pc) {
-    bool delivered = false;
-    const std::int64_t now = pc.clock.nowMicros();
-    for (; nextEvent < script.events.size() && script.events[nextEvent].timeMicros <= now; ++nextEvent) {
-      const ScriptedEvent& event = script.events[nextEvent];
-      if (event.kind == ScriptedEvent::Kind::Key) {
-        pc.keyboard.press(event.key);
-      } else {
-        pc.mouseDriver.pointerMoved(event.x, event.y);
-        pc.mouse.buttons = event.buttons;
-      }
-      delivered = true;
-    }
-    return delivered;
   }
 
   void checkUntil(const Pc& pc) const {
@@ -320,7 +303,7 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, EventScri
     error = "no display found";
     return nullptr;
   }
-  window->script = std::move(script);
+  window->input.emplace(std::move(script));
   window->untilMicros = untilMicros;
   window->statistics = statistics;
   window->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -339,7 +322,7 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, EventScri
 
 std::int64_t WindowHost::service(Pc& pc) {
   window_->checkUntil(pc);
-  window_->deliverScripted(pc);
+  window_->input->deliverDue(pc);
   window_->pumpEvents(pc);
   window_->followMoveRequests(pc);
   window_->present(pc);
@@ -349,16 +332,14 @@ std::int64_t WindowHost::service(Pc& pc) {
 std::int64_t WindowHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) {
   for (;;) {
     window_->checkUntil(pc);
-    bool input = window_->deliverScripted(pc);
+    bool input = window_->input->deliverDue(pc);
     input = window_->pumpEvents(pc) || input;
     window_->followMoveRequests(pc);
     window_->present(pc);
     const std::int64_t now = pc.clock.nowMicros();
     if ((input && wake == WakeOn::InputOrDeadline) || now >= deadlineMicros) break;
     std::int64_t sleepMicros = std::min<std::int64_t>(deadlineMicros - now, LONGEST_SLEEP_MS * 1000);
-    if (window_->nextEvent < window_->script.events.size()) {
-      sleepMicros = std::min(sleepMicros, window_->script.events[window_->nextEvent].timeMicros - now);
-    }
+    sleepMicros = std::min(sleepMicros, window_->input->nextMicros() - now);
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, int(std::max<std::int64_t>(sleepMicros / 1000, 1)))) {
       if (window_->handle(event, pc) && wake == WakeOn::InputOrDeadline) break;
