@@ -31,10 +31,14 @@ void printStatisticsRow(Display& display, int row, std::string_view label, int v
 
 }  // namespace
 
-void statisticsTick(Machine& machine) {
+void restartStatisticsInterval(Machine& machine) {
   Clock& clock = machine.pc.clock;
   machine.lastStatTime = clock.steadySeconds();
   machine.statDueMicros = clock.microsWhenSteadyExceeds(machine.lastStatTime + STAT_INTERVAL_SECONDS);
+}
+
+void statisticsTick(Machine& machine) {
+  restartStatisticsInterval(machine);
   machine.programBytes = 0;
   for (int slot = 1; slot <= MAX_SLOTS; ++slot) {
     machine.programBytes += std::int64_t(machine.slots[std::size_t(slot)].programText.byteLength());

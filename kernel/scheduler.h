@@ -19,5 +19,7 @@ void interpretStep(Machine& machine);
 
 // Measures the command rate and the program sizes, and shows them when asked to.
 void statisticsTick(Machine& machine);
+// Starts the half second after which the next statistics tick is due.
+void restartStatisticsInterval(Machine& machine);
 
 }  // namespace kemt

@@ -59,8 +59,7 @@ void detectVideo(Machine& machine) {
   machine.pc.selectTextMode();
   pollMouse(machine);
   showPointer(machine);
-  machine.lastStatTime = machine.pc.clock.steadySeconds();
-  machine.statDueMicros = machine.pc.clock.microsWhenSteadyExceeds(machine.lastStatTime + 0.5);
+  restartStatisticsInterval(machine);
   showPointer(machine);
   display.clearScreen();
   machine.pc.files.closeAll();
