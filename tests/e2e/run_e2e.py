@@ -334,6 +334,10 @@ TOKENS = [
     "VAR7", "SETCOL", "0", "1", "-1", "2.5", "1000", "1001", "32768", "-32769",
     "1E38", "1E39", "&HFFFF", "abc", "", "x'3", "CMD'1000", "/", "*", "OS.OS", "loop",
     "LOOP", "a", " ", "'",
+    "INITSCREEN", "SHOWLOGO", "LINE", "LINEBF", "PSET", "FILL", "LOCATE", "ASCIITEXT",
+    "INITPAL", "SETMOUSE", "MOUSEWIN", "SHOWMOUSE", "MOUSEPOINT", "FONT", "FONTVARLOC",
+    "LOADFONT", "fontstd.fnt", "12", "13", "15", "18", "19", "63", "64", "639", "1279", "-5000",
+    "\x80\x1f\t",
 ]
 
 
