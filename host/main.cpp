@@ -43,6 +43,10 @@ int main(int argc, char** argv) {
   session.reportFrames = options.frameStatistics;
   session.commandTail = options.commandTail;
   session.currentDirectory = std::filesystem::current_path();
+  for (const kemt::DriveOption& drive : options.drives) {
+    session.drives.emplace_back(drive.letter, drive.folder);
+  }
+  session.hostCommands = options.hostShell ? kemt::HostCommands::Allowed : kemt::HostCommands::Refused;
   session.untilSeconds = options.untilSeconds;
   session.startSecondOfDay = options.startSecondOfDay;
   session.startDate = options.startDate;

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 namespace kemt {
@@ -35,6 +36,17 @@ std::optional<CalendarDate> dateOf(const std::string& text) {
   return CalendarDate{year, month, day};
 }
 
+// LETTER=FOLDER with a letter A to Z in either case and an existing folder.
+std::optional<DriveOption> driveOf(const std::string& text) {
+  if (text.size() < 3 || text[1] != '=') return std::nullopt;
+  const char letter = char(text[0] >= 'a' && text[0] <= 'z' ? text[0] - 32 : text[0]);
+  if (letter < 'A' || letter > 'Z') return std::nullopt;
+  std::error_code error;
+  const std::string folder = text.substr(2);
+  if (!std::filesystem::is_directory(folder, error)) return std::nullopt;
+  return DriveOption{letter, folder};
+}
+
 }  // namespace
 
 OptionsOutcome parseCommandLine(int argc, char** argv) {
@@ -42,6 +54,7 @@ OptionsOutcome parseCommandLine(int argc, char** argv) {
   CommandLineOptions options;
   std::vector<std::string> program;
   std::string clockText, dateText;
+  std::vector<std::string> driveTexts;
   app.add_option("PROGRAM", program, "the first program's file, loaded into slot 1");
   app.add_flag("--headless", options.headless,
                "run without a window or audio, on a virtual clock (deterministic)");
@@ -58,6 +71,12 @@ OptionsOutcome parseCommandLine(int argc, char** argv) {
                  "when the run stops, write the screen as an 8-bit indexed PNG");
   app.add_flag("--frame-stats", options.frameStatistics,
                "with a window: report the frames presented per second at the end");
+  app.add_option("--drive", driveTexts,
+                 "LETTER=FOLDER: DOS drive LETTER over a host folder (repeatable; "
+                 "C: is the current directory unless mapped)")
+      ->allow_extra_args(false);
+  app.add_flag("--host-shell", options.hostShell,
+               "let SHELL run lines the built-in command interpreter does not know as host commands");
   app.add_flag("--print-screen", options.printScreen,
                "print the text screen to standard output when the run stops");
   try {
@@ -82,6 +101,21 @@ OptionsOutcome parseCommandLine(int argc, char** argv) {
       return {std::nullopt, BAD_OPTIONS};
     }
     options.startDate = *date;
+  }
+  for (const std::string& text : driveTexts) {
+    const auto drive = driveOf(text);
+    if (!drive) {
+      std::fprintf(stderr, "kemt: --drive wants LETTER=FOLDER with an existing folder, not '%s'\n",
+                   text.c_str());
+      return {std::nullopt, BAD_OPTIONS};
+    }
+    for (const DriveOption& earlier : options.drives) {
+      if (earlier.letter == drive->letter) {
+        std::fprintf(stderr, "kemt: drive %c: is mapped twice\n", drive->letter);
+        return {std::nullopt, BAD_OPTIONS};
+      }
+    }
+    options.drives.push_back(*drive);
   }
   for (std::size_t i = 0; i < program.size(); ++i) {
     if (i > 0) options.commandTail += ' ';

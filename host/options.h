@@ -2,10 +2,17 @@
 // The command line of `kemt`.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 
 namespace kemt {
+
+// One --drive LETTER=FOLDER: a DOS drive over a host folder.
+struct DriveOption {
+  char letter;  // upper case
+  std::string folder;
+};
 
 struct CommandLineOptions {
   std::string commandTail;
@@ -18,6 +25,8 @@ struct CommandLineOptions {
   bool printScreen = false;
   std::optional<std::string> screenshotFile;
   bool frameStatistics = false;
+  std::vector<DriveOption> drives;
+  bool hostShell = false;  // lines the command interpreter does not know run on the host
 };
 
 struct OptionsOutcome {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/event_script.h"
 #include "kernel/machine.h"
@@ -30,6 +32,9 @@ struct SessionOptions {
   std::optional<int> startSecondOfDay;
   std::optional<CalendarDate> startDate;
   bool reportFrames = false;  // with a window: say how many frames were presented
+  // DOS drives over host folders; drive C: is currentDirectory unless mapped here.
+  std::vector<std::pair<char, std::filesystem::path>> drives;
+  HostCommands hostCommands = HostCommands::Refused;
 };
 
 struct SessionResult {

@@ -12,6 +12,7 @@
 #include "gfx/display_state.h"
 #include "gui/mouse.h"
 #include "lang/data_cells.h"
+#include "lang/directory_search.h"
 #include "platform/halt.h"
 #include "platform/pc.h"
 
@@ -48,6 +49,7 @@ class Machine {
   MouseState mouse;
 
   DataCells cells;
+  DirectorySearch directorySearch;
   std::string fontGlyphs;
 
   Slot& current() { return slots[std::size_t(curSlot)]; }

@@ -17,6 +17,8 @@ const HandlerTable& handlers() {
     registerMouseCommands(entries);
     registerDrawingCommands(entries);
     registerFontCommands(entries);
+    registerFileCommands(entries);
+    registerBitmapCommands(entries);
     return entries;
   }();
   return table;

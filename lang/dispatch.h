@@ -33,5 +33,7 @@ void registerTextCursorCommands(HandlerTable& table);
 void registerMouseCommands(HandlerTable& table);
 void registerDrawingCommands(HandlerTable& table);
 void registerFontCommands(HandlerTable& table);
+void registerFileCommands(HandlerTable& table);
+void registerBitmapCommands(HandlerTable& table);
 
 }  // namespace kemt

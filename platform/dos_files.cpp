@@ -1,5 +1,6 @@
 #include "platform/dos_files.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -7,17 +8,23 @@ namespace kemt {
 
 struct DosFiles::OpenFile {
   FileMode mode;
-  // Input and binary files are read whole at open; sequential input stops at
-  // the first byte 26.
+  // Input files are read whole at open; sequential input stops at the first
+  // byte 26. Binary files are read through a buffered stream.
   std::string data;
   std::size_t position = 0;
   std::size_t endOfText = 0;
-  std::FILE* output = nullptr;
+  std::FILE* stream = nullptr;  // output, append and binary files
+  std::uint64_t binaryLength = 0;
+  std::uint64_t binaryPosition = 0;
 
   ~OpenFile() {
-    if (output) std::fclose(output);
+    if (stream) std::fclose(stream);
   }
-  bool atEnd() const { return position >= endOfText; }
+  bool writes() const { return mode == FileMode::Output || mode == FileMode::Append; }
+  bool atEnd() const {
+    if (mode == FileMode::Binary) return binaryPosition >= binaryLength;
+    return position >= endOfText;
+  }
   char peek() const { return data[position]; }
   // Consumes a line end at the position: CR, CR LF or LF.
   bool skipLineEnd() {
@@ -35,6 +42,12 @@ struct DosFiles::OpenFile {
   }
 };
 
+namespace {
+
+constexpr std::size_t STREAM_BUFFER_BYTES = 64 * 1024;
+
+}  // namespace
+
 DosFiles::DosFiles(HostPaths& paths) : paths_(paths) {}
 DosFiles::~DosFiles() = default;
 
@@ -42,7 +55,7 @@ bool DosFiles::open(int number, std::string_view dosName, FileMode mode) {
   if (number < 1 || number > MAX_FILE_NUMBER || files_[number]) return false;
   auto file = std::make_unique<OpenFile>();
   file->mode = mode;
-  if (mode == FileMode::Input || mode == FileMode::Binary) {
+  if (mode == FileMode::Input) {
     const auto path = paths_.findExisting(dosName);
     // A directory opens as a stream but throws on the first read.
     if (!path || std::filesystem::is_directory(*path)) return false;
@@ -51,15 +64,24 @@ bool DosFiles::open(int number, std::string_view dosName, FileMode mode) {
     file->data.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
     if (stream.bad()) return false;
     file->endOfText = file->data.size();
-    if (mode == FileMode::Input) {
-      const std::size_t stop = file->data.find(END_OF_TEXT);
-      if (stop != std::string::npos) file->endOfText = stop;
-    }
+    const std::size_t stop = file->data.find(END_OF_TEXT);
+    if (stop != std::string::npos) file->endOfText = stop;
+  } else if (mode == FileMode::Binary) {
+    const auto path = paths_.findExisting(dosName);
+    std::error_code error;
+    if (!path || !std::filesystem::is_regular_file(*path, error)) return false;
+    file->stream = std::fopen(path->c_str(), "rb");
+    if (!file->stream) return false;
+    std::setvbuf(file->stream, nullptr, _IOFBF, STREAM_BUFFER_BYTES);
+    const std::uintmax_t size = std::filesystem::file_size(*path, error);
+    if (error) return false;
+    file->binaryLength = size;
   } else {
     const auto path = paths_.forWriting(dosName);
     if (!path) return false;
-    file->output = std::fopen(path->c_str(), mode == FileMode::Output ? "wb" : "ab");
-    if (!file->output) return false;
+    file->stream = std::fopen(path->c_str(), mode == FileMode::Output ? "wb" : "ab");
+    if (!file->stream) return false;
+    std::setvbuf(file->stream, nullptr, _IOFBF, STREAM_BUFFER_BYTES);
   }
   files_[number] = std::move(file);
   return true;
@@ -67,8 +89,16 @@ bool DosFiles::open(int number, std::string_view dosName, FileMode mode) {
 
 bool DosFiles::isOpen(int number) const { return find(number) != nullptr; }
 
-void DosFiles::close(int number) {
-  if (number >= 1 && number <= MAX_FILE_NUMBER) files_[number].reset();
+bool DosFiles::close(int number) {
+  if (number < 1 || number > MAX_FILE_NUMBER || !files_[number]) return true;
+  OpenFile& file = *files_[number];
+  bool flushed = true;
+  if (file.stream) {
+    flushed = std::fclose(file.stream) == 0;
+    file.stream = nullptr;
+  }
+  files_[number].reset();
+  return flushed;
 }
 
 void DosFiles::closeAll() {
@@ -137,26 +167,41 @@ std::optional<std::string> DosFiles::readNumberItem(int number) {
   return item;
 }
 
+std::size_t DosFiles::readBytes(int number, std::span<std::uint8_t> buffer) {
+  OpenFile* file = find(number);
+  if (!file || file->writes()) return 0;
+  if (file->mode == FileMode::Binary) {
+    const std::size_t read = std::fread(buffer.data(), 1, buffer.size(), file->stream);
+    file->binaryPosition += read;
+    return read;
+  }
+  const std::size_t count = std::min(buffer.size(), file->endOfText - file->position);
+  std::copy_n(file->data.data() + file->position, count, reinterpret_cast<char*>(buffer.data()));
+  file->position += count;
+  return count;
+}
+
 bool DosFiles::atEnd(int number) const {
   const OpenFile* file = find(number);
-  return !file || file->output != nullptr || file->atEnd();
+  return !file || file->writes() || file->atEnd();
 }
 
 std::optional<std::int64_t> DosFiles::length(int number) const {
   const OpenFile* file = find(number);
   if (!file) return std::nullopt;
-  if (!file->output) return std::int64_t(file->data.size());
-  std::fflush(file->output);
-  std::fseek(file->output, 0, SEEK_END);
-  const long end = std::ftell(file->output);
+  if (file->mode == FileMode::Input) return std::int64_t(file->data.size());
+  if (file->mode == FileMode::Binary) return std::int64_t(file->binaryLength);
+  std::fflush(file->stream);
+  std::fseek(file->stream, 0, SEEK_END);
+  const long end = std::ftell(file->stream);
   if (end < 0) return std::nullopt;
   return std::int64_t(end);
 }
 
 bool DosFiles::write(int number, std::string_view bytes) {
   OpenFile* file = find(number);
-  if (!file || !file->output) return false;
-  return std::fwrite(bytes.data(), 1, bytes.size(), file->output) == bytes.size();
+  if (!file || !file->writes()) return false;
+  return std::fwrite(bytes.data(), 1, bytes.size(), file->stream) == bytes.size();
 }
 
 }  // namespace kemt

@@ -1,13 +1,15 @@
 #pragma once
 // DOS file numbers as a BASIC-style runtime offers them: a file is opened
 // under a number 1 to 255 for sequential input, output, append or binary
-// access, read by lines or by comma-separated items, and closed by number.
-// Failures are returned as values; the interpreter decides what they mean.
+// access, read by lines, by comma-separated items or by bytes, and closed by
+// number. Failures are returned as values; the interpreter decides what
+// they mean.
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,8 +33,15 @@ class DosFiles {
   // opened (missing for input, not creatable for output).
   bool open(int number, std::string_view dosName, FileMode mode);
   bool isOpen(int number) const;
-  void close(int number);
+  // False when bytes still buffered for a written file could not be written
+  // (a full disk); the file is closed all the same.
+  bool close(int number);
   void closeAll();
+
+  // Input and binary files: reads the next bytes into the buffer and
+  // returns how many there were, fewer at the end of the file. Sequential
+  // input ends at the first byte 26; binary access reads every byte.
+  std::size_t readBytes(int number, std::span<std::uint8_t> buffer);
 
   // Sequential input. A line ends at CR, CR LF or a lone LF; byte 26 ends the
   // text. Each read returns nothing when the file is at its end already.
@@ -46,7 +55,7 @@ class DosFiles {
   // The file's length in bytes.
   std::optional<std::int64_t> length(int number) const;
 
-  // Output and append: writes the bytes at the end of the file.
+  // Output and append: writes the bytes at the end of the file, buffered.
   bool write(int number, std::string_view bytes);
 
  private:

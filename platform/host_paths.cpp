@@ -1,91 +1,308 @@
 #include "platform/host_paths.h"
 
 #include <algorithm>
-#include <string>
 #include <system_error>
-#include <vector>
+
+#include "platform/dos_names.h"
 
 namespace kemt {
 namespace {
 
+namespace fs = std::filesystem;
+
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
+  return a.size() == b.size() && dos_names::upperAscii(a) == dos_names::upperAscii(b);
 }
 
-std::vector<std::string> splitDosName(std::string_view name) {
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The drive index of a letter, -1 for a byte that is no letter.
+int driveIndexOf(char letter) {
+  if (letter >= 'a' && letter <= 'z') return letter - 'a';
+  if (letter >= 'A' && letter <= 'Z') return letter - 'A';
+  return -1;
+}
+
+// A DOS name taken apart: its drive, whether it starts at the root, its parts.
+struct ParsedName {
+  int drive = -1;          // -1: the current drive
+  bool fromRoot = false;
   std::vector<std::string> parts;
+  bool endsWithSeparator = false;
+  bool bare = false;       // nothing after the drive letter
+};
+
+std::optional<ParsedName> parseName(std::string_view name) {
+  if (name.size() > dos_names::MAX_NAME_BYTES) return std::nullopt;
+  ParsedName parsed;
+  if (name.size() >= 2 && name[1] == ':') {
+    parsed.drive = driveIndexOf(name[0]);
+    if (parsed.drive < 0) return std::nullopt;
+    name.remove_prefix(2);
+  }
+  parsed.bare = name.empty();
+  parsed.fromRoot = !name.empty() && isSeparator(name.front());
+  parsed.endsWithSeparator = !name.empty() && isSeparator(name.back());
   std::string part;
   for (const char c : name) {
-    if (c == '\\' || c == '/') {
-      if (!part.empty()) parts.push_back(std::move(part));
+    if (isSeparator(c)) {
+      if (!part.empty()) parsed.parts.push_back(std::move(part));
       part.clear();
     } else {
       part.push_back(c);
     }
   }
-  if (!part.empty()) parts.push_back(std::move(part));
-  return parts;
+  if (!part.empty()) parsed.parts.push_back(std::move(part));
+  return parsed;
 }
 
-// The entry of directory whose name matches part: the exact name when it
-// exists, otherwise the first in name order that differs only in letter case.
-std::optional<std::filesystem::path> findEntry(const std::filesystem::path& directory,
-                                               const std::string& part) {
-  std::error_code error;
-  const std::filesystem::path exact = directory / part;
-  if (std::filesystem::exists(std::filesystem::symlink_status(exact, error))) return exact;
-  std::optional<std::string> best;
-  for (std::filesystem::directory_iterator it(directory, error), end; !error && it != end;
-       it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (equalIgnoringCase(name, part) && (!best || name < *best)) best = name;
-  }
-  if (best) return directory / *best;
-  return std::nullopt;
+// Whether a canonical path lies in a canonical folder or is that folder.
+bool isWithin(const fs::path& folder, const fs::path& path) {
+  const fs::path relative = path.lexically_relative(folder);
+  return !relative.empty() && *relative.begin() != "..";
 }
 
 }  // namespace
 
-HostPaths::HostPaths(std::filesystem::path currentDirectory)
-    : current_(std::move(currentDirectory)) {}
+HostPaths::HostPaths(const std::filesystem::path& driveC) {
+  if (!mapDrive('C', driveC)) {
+    // A folder that is not there: the drive exists and every name on it is missing.
+    Drive& drive = drives_[2];
+    drive.mapped = true;
+    drive.root = fs::absolute(driveC).lexically_normal();
+  }
+}
+
+bool HostPaths::mapDrive(char letter, const std::filesystem::path& folder) {
+  const int index = driveIndexOf(letter);
+  if (index < 0) return false;
+  std::error_code error;
+  const fs::path root = fs::canonical(folder, error);
+  if (error || !fs::is_directory(root, error)) return false;
+  drives_[std::size_t(index)] = Drive{true, root, {}};
+  return true;
+}
+
+bool HostPaths::isMapped(char letter) const {
+  const int index = driveIndexOf(letter);
+  return index >= 0 && drives_[std::size_t(index)].mapped;
+}
+
+bool HostPaths::selectDrive(char letter) {
+  if (!isMapped(letter)) return false;
+  currentDrive_ = driveIndexOf(letter);
+  return true;
+}
+
+std::filesystem::path HostPaths::hostPathOf(const Location& location) const {
+  fs::path path = drives_[std::size_t(location.drive)].root;
+  for (const std::string& part : location.parts) path /= part;
+  return path;
+}
+
+// Symbolic links may lead anywhere: the place a name leads to must still
+// lie in its drive's folder once every link on the way is followed.
+bool HostPaths::staysInside(const Location& location) const {
+  const fs::path& root = drives_[std::size_t(location.drive)].root;
+  fs::path path = hostPathOf(location);
+  if (!location.exists) path = path.parent_path();
+  std::error_code error;
+  const fs::path real = fs::weakly_canonical(path, error);
+  return !error && isWithin(root, real);
+}
+
+std::vector<DirectoryEntry> HostPaths::readDirectory(const std::filesystem::path& directory,
+                                                     int drive) const {
+  const fs::path& root = drives_[std::size_t(drive)].root;
+  std::vector<DirectoryEntry> entries;
+  std::error_code error;
+  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+    DirectoryEntry entry;
+    entry.hostName = it->path().filename().string();
+    if (entry.hostName.empty() || entry.hostName.front() == '.') continue;  // hidden
+    entry.hostPath = it->path();
+    std::error_code statusError;
+    if (fs::is_symlink(fs::symlink_status(entry.hostPath, statusError))) {
+      const fs::path target = fs::canonical(entry.hostPath, statusError);
+      if (statusError || !isWithin(root, target)) continue;  // dangling, or leads out
+    }
+    const fs::file_status status = fs::status(entry.hostPath, statusError);
+    if (statusError) continue;
+    if (fs::is_regular_file(status)) {
+      entry.kind = EntryKind::File;
+      entry.size = fs::file_size(entry.hostPath, statusError);
+      if (statusError) entry.size = 0;
+    } else if (fs::is_directory(status)) {
+      entry.kind = EntryKind::Directory;
+    } else {
+      continue;  // devices, pipes and sockets are no DOS files
+    }
+    entries.push_back(std::move(entry));
+  }
+  std::vector<std::string> names;
+  names.reserve(entries.size());
+  for (const DirectoryEntry& entry : entries) names.push_back(entry.hostName);
+  const std::vector<std::string> shortNames = dos_names::shortNamesOf(names);
+  for (std::size_t i = 0; i < entries.size(); ++i) entries[i].shortName = shortNames[i];
+  return entries;
+}
+
+std::optional<std::string> HostPaths::findEntry(const std::filesystem::path& directory, int drive,
+                                                const std::string& part) const {
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(directory / part, error))) return part;
+  std::optional<std::string> best;
+  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+    std::string name = it->path().filename().string();
+    if (equalIgnoringCase(name, part) && (!best || name < *best)) best = std::move(name);
+  }
+  if (best) return best;
+  // Every generated short name holds a "~".
+  if (part.find('~') == std::string::npos) return std::nullopt;
+  const std::string wanted = dos_names::upperAscii(part);
+  for (DirectoryEntry& entry : readDirectory(directory, drive)) {
+    if (entry.shortName == wanted) return std::move(entry.hostName);
+  }
+  return std::nullopt;
+}
+
+std::optional<HostPaths::Location> HostPaths::resolve(std::string_view dosName,
+                                                      LastPart lastPart) const {
+  const std::optional<ParsedName> parsed = parseName(dosName);
+  if (!parsed) return std::nullopt;
+  Location location;
+  location.drive = parsed->drive < 0 ? currentDrive_ : parsed->drive;
+  const Drive& drive = drives_[std::size_t(location.drive)];
+  if (!drive.mapped) return std::nullopt;
+  if (!parsed->fromRoot) location.parts = drive.current;
+  for (std::size_t i = 0; i < parsed->parts.size(); ++i) {
+    const std::string& part = parsed->parts[i];
+    const bool last = i + 1 == parsed->parts.size();
+    if (part == ".") continue;
+    if (part == "..") {
+      if (location.parts.empty()) return std::nullopt;  // above the drive's root
+      location.parts.pop_back();
+      continue;
+    }
+    if (!dos_names::isValidPart(part)) return std::nullopt;
+    std::optional<std::string> entry = findEntry(hostPathOf(location), location.drive, part);
+    if (!entry) {
+      if (!(last && lastPart == LastPart::MayBeNew)) return std::nullopt;
+      location.exists = false;
+      entry = part;
+    }
+    location.parts.push_back(std::move(*entry));
+  }
+  if (!staysInside(location)) return std::nullopt;
+  return location;
+}
 
 std::optional<std::filesystem::path> HostPaths::findExisting(std::string_view dosName) const {
-  return resolve(dosName, false);
+  if (dosName.empty()) return std::nullopt;
+  const auto location = resolve(dosName, LastPart::MustExist);
+  if (!location) return std::nullopt;
+  return hostPathOf(*location);
+}
+
+std::optional<std::filesystem::path> HostPaths::findDirectory(std::string_view dosName) const {
+  const auto location = resolve(dosName, LastPart::MustExist);
+  if (!location) return std::nullopt;
+  const fs::path path = hostPathOf(*location);
+  std::error_code error;
+  if (!fs::is_directory(path, error)) return std::nullopt;
+  return path;
 }
 
 std::optional<std::filesystem::path> HostPaths::forWriting(std::string_view dosName) const {
-  return resolve(dosName, true);
+  const auto parsed = parseName(dosName);
+  if (!parsed || parsed->parts.empty() || parsed->endsWithSeparator) return std::nullopt;
+  const auto location = resolve(dosName, LastPart::MayBeNew);
+  if (!location || location->parts.empty()) return std::nullopt;
+  const fs::path path = hostPathOf(*location);
+  std::error_code error;
+  if (location->exists && fs::is_directory(path, error)) return std::nullopt;
+  return path;
 }
 
-std::optional<std::filesystem::path> HostPaths::resolve(std::string_view dosName,
-                                                        bool lastMayBeNew) const {
-  if (dosName.empty() || dosName.find('\0') != std::string_view::npos) return std::nullopt;
-  const std::vector<std::string> parts = splitDosName(dosName);
-  if (parts.empty()) return std::nullopt;
-  std::vector<std::filesystem::path> stack{current_};
+bool HostPaths::changeDirectory(std::string_view dosPath) {
+  const auto parsed = parseName(dosPath);
+  if (!parsed || parsed->bare) return false;
+  const auto location = resolve(dosPath, LastPart::MustExist);
+  if (!location) return false;
+  std::error_code error;
+  if (!fs::is_directory(hostPathOf(*location), error)) return false;
+  drives_[std::size_t(location->drive)].current = location->parts;
+  return true;
+}
+
+// The DOS text of a place on a drive: each host name shown as its 8.3 name.
+std::string HostPaths::textOf(int drive, const std::vector<std::string>& parts) const {
+  std::string text = std::string(1, char('A' + drive)) + ":\\";
+  fs::path parent = drives_[std::size_t(drive)].root;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::string& part = parts[i];
-    const bool last = i + 1 == parts.size();
-    if (part == ".") continue;
-    if (part == "..") {
-      if (stack.size() == 1) return std::nullopt;
-      stack.pop_back();
-      continue;
+    std::string shown = dos_names::upperAscii(part);
+    for (const DirectoryEntry& entry : readDirectory(parent, drive)) {
+      if (entry.hostName == part) shown = entry.shortName;
     }
-    std::optional<std::filesystem::path> entry = findEntry(stack.back(), part);
-    if (!entry) {
-      if (!(last && lastMayBeNew)) return std::nullopt;
-      entry = stack.back() / part;
-    }
-    stack.push_back(*entry);
+    if (i > 0) text += '\\';
+    text += shown;
+    parent /= part;
   }
-  if (stack.size() == 1 && lastMayBeNew) return std::nullopt;  // a directory, not a file
-  return stack.back();
+  return text;
+}
+
+std::optional<std::string> HostPaths::currentDirectoryText(char letter) const {
+  if (!isMapped(letter)) return std::nullopt;
+  const int index = driveIndexOf(letter);
+  return textOf(index, drives_[std::size_t(index)].current);
+}
+
+std::optional<std::string> HostPaths::fullName(std::string_view dosName) const {
+  const auto location = resolve(dosName, LastPart::MustExist);
+  if (!location) return std::nullopt;
+  return textOf(location->drive, location->parts);
+}
+
+std::filesystem::path HostPaths::currentHostDirectory() const {
+  const Drive& drive = drives_[std::size_t(currentDrive_)];
+  return hostPathOf(Location{currentDrive_, drive.current, true});
+}
+
+bool HostPaths::isRootOrCurrentDirectory(const std::filesystem::path& hostFolder) const {
+  std::error_code error;
+  const fs::path real = fs::weakly_canonical(hostFolder, error);
+  if (error) return false;
+  for (int index = 0; index < DRIVE_COUNT; ++index) {
+    const Drive& drive = drives_[std::size_t(index)];
+    if (!drive.mapped) continue;
+    if (real == drive.root) return true;
+    const fs::path current = fs::weakly_canonical(hostPathOf(Location{index, drive.current, true}), error);
+    if (!error && real == current) return true;
+  }
+  return false;
+}
+
+std::optional<std::vector<DirectoryEntry>> HostPaths::list(std::string_view pattern,
+                                                           ListingKinds kinds) const {
+  if (pattern.size() > dos_names::MAX_NAME_BYTES) return std::nullopt;
+  const std::size_t nameStart = dos_names::lastPartStart(pattern);
+  const std::string_view directoryPart = pattern.substr(0, nameStart);
+  const std::string_view namePart = pattern.substr(nameStart);
+  if (!dos_names::isValidPatternPart(namePart)) return std::nullopt;
+  const auto location = resolve(directoryPart, LastPart::MustExist);
+  if (!location) return std::nullopt;
+  const fs::path directory = hostPathOf(*location);
+  std::error_code error;
+  if (!fs::is_directory(directory, error)) return std::nullopt;
+  std::vector<DirectoryEntry> entries = readDirectory(directory, location->drive);
+  std::erase_if(entries, [&](const DirectoryEntry& entry) {
+    if (kinds == ListingKinds::FilesOnly && entry.kind != EntryKind::File) return true;
+    return !dos_names::matchesPattern(namePart, entry.shortName);
+  });
+  std::sort(entries.begin(), entries.end(),
+            [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.shortName < b.shortName; });
+  return entries;
 }
 
 }  // namespace kemt

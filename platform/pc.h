@@ -5,8 +5,10 @@
 #include <filesystem>
 
 #include "platform/clock.h"
+#include "platform/command_interpreter.h"
 #include "platform/display.h"
 #include "platform/dos_files.h"
+#include "platform/environment.h"
 #include "platform/host_link.h"
 #include "platform/host_paths.h"
 #include "platform/keyboard.h"
@@ -32,6 +34,8 @@ class Pc {
   Display display;
   HostPaths paths;
   DosFiles files;
+  Environment environment;
+  HostCommands hostCommands = HostCommands::Refused;
   PortBus ports;
   Speaker speaker;
 
@@ -45,6 +49,14 @@ class Pc {
     serviceDueMicros_ = host_.idle(*this, deadlineMicros, wake);
   }
   void report(std::string_view line) { host_.report(line); }
+
+  // Starts the command interpreter that COMSPEC names, with a command tail
+  // ("/C line", or nothing for the prompt), and waits until it ends. This
+  // PC has one interpreter of its own, whatever COMSPEC says; it prints to
+  // and reads keys from the console.
+  void runCommandInterpreter(std::string_view tail, Console& console) {
+    CommandInterpreter(paths, environment, hostCommands, console).run(tail);
+  }
 
   // A software interrupt with a full register set: 10h (video BIOS), 12h
   // (conventional memory), 15h function 88h (extended memory) and 33h (mouse

@@ -1,0 +1,249 @@
+// The commands of text files, directory listings, directories and DOS
+// command lines. Each one runs within its step; the three file commands
+// open the work file 21 and close it again before they end.
+#include "kernel/error_texts.h"
+#include "kernel/waits.h"
+#include "lang/dispatch.h"
+#include "lang/name_operand.h"
+#include "lang/numbers.h"
+#include "lang/operands.h"
+
+namespace kemt {
+namespace {
+
+constexpr int WORK_FILE = 21;
+constexpr std::size_t MAX_SHELL_LINE_BYTES = 124;
+constexpr std::string_view LINE_END = "\r\n";
+
+// The command interpreter prints on the current screen and takes its keys
+// from the machine's keyboard, waiting as long as it takes.
+class ScreenConsole final : public Console {
+ public:
+  explicit ScreenConsole(Machine& machine) : machine_(machine), display_(machine.pc.display) {}
+
+  void write(std::string_view text) override {
+    // Follows the display's wrapping: a character in the last column
+    // leaves the cursor there until the next character moves it on.
+    int column = display_.cursorColumn();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (wrapPending_) {
+        wrapPending_ = false;
+        column = 1;
+      }
+      if (column == display_.textColumns()) {
+        wrapPending_ = true;
+      } else {
+        ++column;
+      }
+    }
+    display_.write(text);
+  }
+  void newLine() override {
+    wrapPending_ = false;
+    display_.newLine();
+  }
+  void clearScreen() override {
+    wrapPending_ = false;
+    display_.clearScreen();
+  }
+  void eraseBack() override {
+    int row = display_.cursorRow();
+    int column = display_.cursorColumn();
+    if (!wrapPending_) {
+      if (column > 1) {
+        --column;
+      } else if (row > 1) {
+        --row;
+        column = display_.textColumns();
+      } else {
+        return;
+      }
+    }
+    wrapPending_ = false;
+    display_.locate(row, column);
+    display_.write(" ");
+    display_.locate(row, column);
+  }
+  std::string waitForKey() override { return kemt::waitForKey(machine_); }
+
+ private:
+  Machine& machine_;
+  Display& display_;
+  bool wrapPending_ = false;
+};
+
+// Stores a result in a target line that names VAR5 to VAR7; other targets drop it.
+void storeText(Machine& machine, std::size_t targetLine, std::string text) {
+  const OperandWord word = machine.current().programText.facts(targetLine).word;
+  if (isTextVariable(word)) textVariable(machine, word) = std::move(text);
+}
+
+// How the two writing commands differ.
+enum class Writing { Truncate, Append };
+
+// FILEOUT and FILEAPP: one line into a file, a number line for VAR1 to
+// VAR4, a text line for VAR5 to VAR7 and, for FILEOUT only, the item itself
+// in upper case for any other item.
+void writeItemLine(Machine& machine, Writing writing) {
+  const std::size_t nameLine = readLineIndex(machine);
+  const std::size_t itemLine = readLineIndex(machine);
+  const ProgramText& program = machine.current().programText;
+  const std::string_view name = program.line(nameLine);
+  machine.errorContext.set(writing == Writing::Truncate ? error_text::FILEOUT : error_text::FILEAPP,
+                           name);
+  DosFiles& files = machine.pc.files;
+  if (!files.open(WORK_FILE, name, writing == Writing::Truncate ? FileMode::Output : FileMode::Append)) {
+    raiseRuntimeError();
+  }
+  const OperandWord item = program.facts(itemLine).word;
+  std::string line;
+  if (isNumberVariable(item)) {
+    line = formatNumber(numberVariable(machine, item)) + " ";
+    line += LINE_END;
+  } else if (isTextVariable(item)) {
+    line = textVariable(machine, item);
+    line += LINE_END;
+  } else if (writing == Writing::Truncate) {
+    line = program.upperLine(itemLine);
+    line += LINE_END;
+  }
+  if (!line.empty() && !files.write(WORK_FILE, line)) raiseRuntimeError();
+  if (!files.close(WORK_FILE)) raiseRuntimeError();  // the disk is full
+  machine.commandHandled = true;
+}
+
+void commandFileOut(Machine& machine, Step&) { writeItemLine(machine, Writing::Truncate); }
+
+void commandFileApp(Machine& machine, Step&) { writeItemLine(machine, Writing::Append); }
+
+// FILEINP: line n of a file into a variable; n of 1 or less reads the first
+// line, and a file that ends before line n clears the target.
+void commandFileInp(Machine& machine, Step&) {
+  const std::size_t nameLine = readLineIndex(machine);
+  const std::int16_t lineNumber = readIntegerOperand(machine);
+  const std::size_t targetLine = readLineIndex(machine);
+  const ProgramText& program = machine.current().programText;
+  // The context names the operand as written, before a variable stands in for it.
+  machine.errorContext.set(error_text::FILEINP, program.upperLine(nameLine));
+  const std::string name = nameOperand(machine, nameLine);
+  const OperandWord target = program.facts(targetLine).word;
+  DosFiles& files = machine.pc.files;
+  if (!files.open(WORK_FILE, name, FileMode::Input)) raiseRuntimeError();
+  for (int skipped = 1; skipped < lineNumber && !files.atEnd(WORK_FILE); ++skipped) {
+    files.readLine(WORK_FILE);
+  }
+  if (files.atEnd(WORK_FILE)) {
+    files.close(WORK_FILE);
+    if (isNumberVariable(target)) numberVariable(machine, target) = 0;
+    if (isTextVariable(target)) textVariable(machine, target).clear();
+    machine.commandHandled = true;
+    return;
+  }
+  if (isNumberVariable(target)) {
+    // Only blanks and line ends left: input past the end of the file.
+    const std::optional<std::string> item = files.readNumberItem(WORK_FILE);
+    if (!item) raiseRuntimeError();
+    const std::optional<float> value = parseNumber(*item);
+    if (!value) raiseRuntimeError();  // overflow
+    numberVariable(machine, target) = *value;
+  } else if (isTextVariable(target)) {
+    textVariable(machine, target) = files.readLine(WORK_FILE).value_or(std::string());
+  }
+  files.close(WORK_FILE);
+  machine.commandHandled = true;
+}
+
+// IFFILETYP=: goes on when the extension of the name in a text variable,
+// everything after its first period as the name holds it, equals the type
+// in upper case; no extension counts as DIRECTORY. Otherwise skips to ENDIF.
+void commandIfFileTyp(Machine& machine, Step&) {
+  const std::size_t nameLine = readLineIndex(machine);
+  const std::size_t typeLine = readLineIndex(machine);
+  const ProgramText& program = machine.current().programText;
+  const OperandWord word = program.facts(nameLine).word;
+  const std::string_view tested = isTextVariable(word) ? std::string_view(textVariable(machine, word))
+                                                       : std::string_view();
+  const std::size_t period = tested.find('.');
+  std::string_view extension = period == std::string_view::npos ? std::string_view() : tested.substr(period + 1);
+  if (extension.empty()) extension = "DIRECTORY";
+  if (extension != program.upperLine(typeLine)) skipToEndIf(machine);
+  machine.commandHandled = true;
+}
+
+// SEARCHTYP: starts the listing of the ordinary files that match a
+// pattern and stores the first name, or the empty text when none matches.
+void commandSearchTyp(Machine& machine, Step&) {
+  const std::size_t patternLine = readLineIndex(machine);
+  const std::size_t targetLine = readLineIndex(machine);
+  DirectorySearch& search = machine.directorySearch;
+  search.pattern = nameOperand(machine, patternLine);
+  search.names.clear();
+  if (const auto entries = machine.pc.paths.list(search.pattern, ListingKinds::FilesOnly)) {
+    for (const DirectoryEntry& entry : *entries) search.names.push_back(entry.shortName);
+  }
+  search.active = !search.names.empty();
+  search.next = 1;
+  storeText(machine, targetLine, search.active ? search.names.front() : std::string());
+  machine.commandHandled = true;
+}
+
+// GETNEXT: the next name of the listing; the empty text ends it, and a
+// GETNEXT without an active listing is a run-time error.
+void commandGetNext(Machine& machine, Step&) {
+  const std::size_t targetLine = readLineIndex(machine);
+  DirectorySearch& search = machine.directorySearch;
+  if (!search.active) raiseRuntimeError();
+  std::string name;
+  if (search.next < search.names.size()) {
+    name = search.names[search.next++];
+  } else {
+    search.active = false;
+  }
+  storeText(machine, targetLine, std::move(name));
+  machine.commandHandled = true;
+}
+
+// CHDIR: a directory that does not exist changes nothing and is not reported.
+void commandChDir(Machine& machine, Step&) {
+  const std::size_t line = readLineIndex(machine);
+  machine.pc.paths.changeDirectory(nameOperand(machine, line));
+  machine.commandHandled = true;
+}
+
+void commandChDirDown(Machine& machine, Step&) {
+  ScreenConsole console(machine);
+  machine.pc.runCommandInterpreter("/C cd ..", console);
+  machine.commandHandled = true;
+}
+
+void commandRunInCurDir(Machine& machine, Step&) {
+  Slot& slot = machine.current();
+  slot.fileName = machine.pc.paths.currentDirectoryText() + "\\" + slot.fileName;
+  machine.commandHandled = true;
+}
+
+// SHELL: runs the line with the command interpreter, or its prompt for an empty line.
+void commandShell(Machine& machine, Step&) {
+  const std::string_view line = readTextOperand(machine);
+  if (line.size() > MAX_SHELL_LINE_BYTES) raiseRuntimeError();
+  ScreenConsole console(machine);
+  machine.pc.runCommandInterpreter(line.empty() ? std::string() : "/C " + std::string(line), console);
+  machine.commandHandled = true;
+}
+
+}  // namespace
+
+void registerFileCommands(HandlerTable& table) {
+  table[std::size_t(CommandId::FileOut)] = commandFileOut;
+  table[std::size_t(CommandId::FileApp)] = commandFileApp;
+  table[std::size_t(CommandId::FileInp)] = commandFileInp;
+  table[std::size_t(CommandId::IfFileTyp)] = commandIfFileTyp;
+  table[std::size_t(CommandId::SearchTyp)] = commandSearchTyp;
+  table[std::size_t(CommandId::GetNext)] = commandGetNext;
+  table[std::size_t(CommandId::ChDir)] = commandChDir;
+  table[std::size_t(CommandId::ChDirDown)] = commandChDirDown;
+  table[std::size_t(CommandId::RunInCurDir)] = commandRunInCurDir;
+  table[std::size_t(CommandId::Shell)] = commandShell;
+}
+
+}  // namespace kemt

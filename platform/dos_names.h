@@ -1,0 +1,62 @@
+#pragma once
+// The rules of DOS file names, apart from any folder: which bytes a name may
+// hold, the 8.3 form that directory listings show, the short names given to
+// host names that do not fit that form (LONGNA~1.TXT), and how the
+// wildcards of find first match.
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kemt::dos_names {
+
+// One directory or file name, as the host allows it.
+constexpr std::size_t MAX_PART_BYTES = 255;
+// A whole name with drive letter and directories.
+constexpr std::size_t MAX_NAME_BYTES = 260;
+
+// ASCII letters a to z in upper case; every other byte unchanged.
+std::string upperAscii(std::string_view text);
+
+// A byte that may stand in a name a program writes: no control byte (0 to
+// 31 and 127), none of " * : < > ? | and no separator.
+bool isNameByte(unsigned char byte);
+// One part of a path between separators, other than "." and "..": not
+// empty, not too long, only name bytes.
+bool isValidPart(std::string_view part);
+// The same for the last part of a find-first pattern, which may also hold * and ?.
+bool isValidPatternPart(std::string_view part);
+
+// Whether a name is already in 8.3 form once upper-cased: 1 to 8
+// characters, optionally a period and 1 to 3 more, each one allowed in a
+// short name.
+bool fitsShortForm(std::string_view name);
+
+// The 8.3 names of the entries of one directory, from their host names:
+// element i belongs to hostNames[i]. A name that fits the 8.3 form keeps it,
+// upper-cased; the first in byte order wins where two differ only in case.
+// Every other name gets up to six characters of its name, "~", a number
+// and up to three characters of its extension, the number counting up in
+// byte order of the host names from the lowest one not taken.
+std::vector<std::string> shortNamesOf(std::span<const std::string> hostNames);
+
+// Whether an 8.3 name matches a find-first pattern: name and extension are
+// compared field by field, "?" matching any character or none, "*" filling
+// the rest of its field with "?". "*.*" matches every name; "*" only names
+// without an extension; letter case does not matter.
+bool matchesPattern(std::string_view pattern, std::string_view shortName);
+
+// Whether a pattern holds a wildcard.
+bool hasWildcard(std::string_view text);
+// Whether a pattern matches every 8.3 name, as "*.*" and "????????.???" do.
+bool matchesEverything(std::string_view pattern);
+// The name that a wildcard template such as "*.BAK" makes of an 8.3 name:
+// "?" keeps the character in its place, "*" the rest of its field.
+std::string renamedByTemplate(std::string_view shortName, std::string_view pattern);
+
+// Where the last part of a name begins: after its last separator, or after
+// its drive letter and colon, else at 0.
+std::size_t lastPartStart(std::string_view name);
+
+}  // namespace kemt::dos_names
