@@ -62,6 +62,19 @@ bool isBareDrive(std::string_view text) {
          ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
 }
 
+// "..", "..\.." and the like, with or without a drive letter.
+bool isOnlyParentSteps(std::string_view path) {
+  if (path.size() >= 2 && path[1] == ':') path.remove_prefix(2);
+  bool anyStep = false;
+  while (!path.empty()) {
+    if (path.substr(0, 2) != "..") return false;
+    path.remove_prefix(2);
+    anyStep = true;
+    if (!path.empty() && (path.front() == '\\' || path.front() == '/')) path.remove_prefix(1);
+  }
+  return anyStep;
+}
+
 // A name to which a file name can be appended: "", "A:", "SUB\" stay, "SUB" gets a "\".
 std::string directoryPrefix(std::string_view directory) {
   if (directory.empty() || isBareDrive(directory) || directory.back() == '\\' ||
@@ -310,7 +323,16 @@ void CommandInterpreter::changeDirectory(const CommandLine& command) {
     print(text ? std::string_view(*text) : INVALID_DRIVE);
     return;
   }
-  if (!drives_.changeDirectory(target)) print(INVALID_DIRECTORY);
+  if (drives_.changeDirectory(target)) return;
+  // Going up from the root stays at the root without a word, so that
+  // "cd .." always leaves a program's screen alone.
+  if (isOnlyParentSteps(target)) {
+    const std::string drive = target.size() >= 2 && target[1] == ':' ? target.substr(0, 2) : "";
+    while (drives_.changeDirectory(drive + "..")) {
+    }
+    return;
+  }
+  print(INVALID_DIRECTORY);
 }
 
 void CommandInterpreter::listDirectory(const CommandLine& command) {
@@ -348,6 +370,7 @@ void CommandInterpreter::listDirectory(const CommandLine& command) {
     return;
   }
   std::uintmax_t files = 0, bytes = 0;
+  std::string wideRow;
   std::size_t inRow = 0;
   for (const DirectoryEntry& entry : *entries) {
     const bool isDirectory = entry.kind == EntryKind::Directory;
@@ -358,9 +381,11 @@ void CommandInterpreter::listDirectory(const CommandLine& command) {
     if (bare) {
       print(entry.shortName);
     } else if (wide) {
-      write(padRight(isDirectory ? "[" + entry.shortName + "]" : entry.shortName, WIDE_COLUMN));
+      wideRow = padRight(wideRow, inRow * WIDE_COLUMN);
+      wideRow += isDirectory ? "[" + entry.shortName + "]" : entry.shortName;
       if (++inRow == WIDE_COLUMNS) {
-        endLine();
+        print(wideRow);
+        wideRow.clear();
         inRow = 0;
       }
     } else {
@@ -370,7 +395,7 @@ void CommandInterpreter::listDirectory(const CommandLine& command) {
     }
   }
   if (bare) return;
-  if (inRow != 0) endLine();
+  if (inRow != 0) print(wideRow);
   print(padLeft(std::to_string(files), 9) + " file(s)" + padLeft(std::to_string(bytes), 11) +
         " bytes");
 }
@@ -439,7 +464,8 @@ void CommandInterpreter::copyFiles(const CommandLine& command) {
   const std::string destinationPrefix =
       intoDirectory ? directoryPrefix(destination)
                     : destination.substr(0, dos_names::lastPartStart(destination));
-  const std::string_view destinationName = std::string_view(destination).substr(destinationPrefix.size());
+  const std::string_view destinationName =
+      intoDirectory ? std::string_view() : std::string_view(destination).substr(destinationPrefix.size());
   const bool joining = !intoDirectory && !dos_names::hasWildcard(destination) && several;
 
   int count = 0;

@@ -100,13 +100,19 @@ std::filesystem::path HostPaths::hostPathOf(const Location& location) const {
   return path;
 }
 
-// Symbolic links may lead anywhere: the place a name leads to must still
-// lie in its drive's folder once every link on the way is followed.
+// Symbolic links may lead anywhere: every link on the way must lead to a
+// place in the drive's folder, and a link that leads nowhere counts as
+// leading out, since writing through it would create its target.
 bool HostPaths::staysInside(const Location& location) const {
   const fs::path& root = drives_[std::size_t(location.drive)].root;
-  fs::path path = hostPathOf(location);
-  if (!location.exists) path = path.parent_path();
+  fs::path path = root;
   std::error_code error;
+  for (const std::string& part : location.parts) {
+    path /= part;
+    if (!fs::is_symlink(fs::symlink_status(path, error))) continue;
+    const fs::path target = fs::canonical(path, error);
+    if (error || !isWithin(root, target)) return false;
+  }
   const fs::path real = fs::weakly_canonical(path, error);
   return !error && isWithin(root, real);
 }

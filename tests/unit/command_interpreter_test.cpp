@@ -1,0 +1,337 @@
+// The command interpreter on the emulated drives, with a console that
+// records what is printed and hands out scripted keys.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/command_interpreter.h"
+
+namespace kemt {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+struct NoKeysLeft {};
+
+class RecordingConsole final : public Console {
+ public:
+  void write(std::string_view text) override { rows_.back() += text; }
+  void newLine() override { rows_.emplace_back(); }
+  void clearScreen() override {
+    ++clears;
+    rows_ = {""};
+  }
+  void eraseBack() override {
+    if (!rows_.back().empty()) rows_.back().pop_back();
+  }
+  std::string waitForKey() override {
+    if (keys.empty()) throw NoKeysLeft{};
+    std::string key = keys.front();
+    keys.pop_front();
+    return key;
+  }
+
+  // The rows printed since the last call; a row still open counts when it holds text.
+  Lines take() {
+    Lines rows = rows_;
+    if (rows.back().empty()) rows.pop_back();
+    rows_ = {""};
+    return rows;
+  }
+  void type(std::string_view text) {
+    for (const char c : text) keys.emplace_back(1, c);
+  }
+
+  std::deque<std::string> keys;
+  int clears = 0;
+
+ private:
+  Lines rows_{""};
+};
+
+class CommandInterpreterTest : public ::testing::Test {
+ protected:
+  CommandInterpreterTest() {
+    static std::atomic<int> counter{0};
+    base_ = fs::temp_directory_path() /
+            ("kemt_shell_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    fs::remove_all(base_);
+    fs::create_directories(base_ / "c");
+    fs::create_directories(base_ / "a");
+    put(base_ / "outside.txt", "secret");
+    drives = std::make_unique<HostPaths>(base_ / "c");
+    drives->mapDrive('A', base_ / "a");
+  }
+  ~CommandInterpreterTest() override {
+    std::error_code ignored;
+    fs::remove_all(base_, ignored);
+  }
+
+  static void put(const fs::path& path, std::string_view bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  fs::path c() const { return fs::canonical(base_ / "c"); }
+
+  CommandInterpreter& shell() {
+    if (!interpreter_) {
+      interpreter_ = std::make_unique<CommandInterpreter>(*drives, environment, hostCommands, console);
+    }
+    return *interpreter_;
+  }
+  // A new interpreter for the following lines, with the settings as they are now.
+  void startAgain() { interpreter_.reset(); }
+  // Runs one line and returns what it printed.
+  Lines run(std::string_view line) {
+    shell().runLine(line);
+    return console.take();
+  }
+
+  fs::path base_;
+  std::unique_ptr<HostPaths> drives;
+  Environment environment;
+  HostCommands hostCommands = HostCommands::Refused;
+  RecordingConsole console;
+
+ private:
+  std::unique_ptr<CommandInterpreter> interpreter_;
+};
+
+TEST_F(CommandInterpreterTest, ChangesDirectoriesAndDrives) {
+  fs::create_directories(c() / "sub" / "deep");
+  fs::create_directories(base_ / "a" / "games");
+  const struct {
+    const char* line;
+    Lines printed;
+    const char* current;  // the current directory afterwards
+  } steps[] = {
+      {"CD", {"C:\\"}, "C:\\"},
+      {"cd sub", {}, "C:\\SUB"},
+      {"CHDIR DEEP", {}, "C:\\SUB\\DEEP"},
+      {"cd..", {}, "C:\\SUB"},
+      {"cd ..", {}, "C:\\"},
+      {"cd ..", {}, "C:\\"},  // at the root: stays, says nothing
+      {"CD\\SUB\\DEEP", {}, "C:\\SUB\\DEEP"},
+      {"CD\\", {}, "C:\\"},
+      {"CD NOWHERE", {"Invalid directory"}, "C:\\"},
+      {"CD A:\\GAMES", {}, "C:\\"},  // another drive's directory; the current drive stays
+      {"CD A:", {"A:\\GAMES"}, "C:\\"},
+      {"CD B:", {"Invalid drive specification"}, "C:\\"},
+      {"a:", {}, "A:\\GAMES"},
+      {"B:", {"Invalid drive specification"}, "A:\\GAMES"},
+      {"  C:  ", {}, "C:\\"},
+      {"CD SUB DEEP", {"Too many parameters - DEEP"}, "C:\\"},
+      {"CD /etc", {"Invalid switch - /E"}, "C:\\"},
+      {"CD ..\\..\\etc", {"Invalid directory"}, "C:\\"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.line);
+    EXPECT_EQ(run(step.line), step.printed);
+    EXPECT_EQ(drives->currentDirectoryText(), step.current);
+  }
+}
+
+TEST_F(CommandInterpreterTest, ListsDirectories) {
+  put(c() / "os.os", "END\r\n");
+  put(c() / "longfilename.txt", "0123456789");
+  put(c() / "sub" / "inner.txt", "1");
+  put(c() / ".hidden", "h");
+  EXPECT_EQ(run("DIR"), (Lines{" Volume in drive C has no label", " Directory of C:\\", "",
+                               "LONGFI~1 TXT        10", "OS       OS          5",
+                               "SUB           <DIR>", "        2 file(s)         15 bytes"}));
+  EXPECT_EQ(run("DIR *.TXT"), (Lines{" Volume in drive C has no label", " Directory of C:\\", "",
+                                     "LONGFI~1 TXT        10", "        1 file(s)         10 bytes"}));
+  EXPECT_EQ(run("DIR SUB /B"), Lines{"INNER.TXT"});
+  EXPECT_EQ(run("dir/b"), (Lines{"LONGFI~1.TXT", "OS.OS", "SUB"}));
+  EXPECT_EQ(run("DIR OS"), (Lines{" Volume in drive C has no label", " Directory of C:\\", "",
+                                  "OS       OS          5", "        1 file(s)          5 bytes"}));
+  EXPECT_EQ(run("DIR /W"), (Lines{" Volume in drive C has no label", " Directory of C:\\", "",
+                                  "LONGFI~1.TXT    OS.OS           [SUB]", "        2 file(s)         15 bytes"}));
+  EXPECT_EQ(run("DIR *.BMP"), (Lines{" Volume in drive C has no label", " Directory of C:\\", "", "File not found"}));
+  EXPECT_EQ(run("DIR NODIR\\*.*"), Lines{"File not found"});
+  EXPECT_EQ(run("DIR Q:"), Lines{"Invalid drive specification"});
+  EXPECT_EQ(run("DIR /X"), Lines{"Invalid switch - /X"});
+  EXPECT_EQ(run("DIR ..\\*.*"), Lines{"File not found"});
+}
+
+TEST_F(CommandInterpreterTest, TypesFiles) {
+  put(c() / "text.txt", "one\r\ntwo\nthree\rfour\r\n\r\na\tb\x1A" "after the end");
+  EXPECT_EQ(run("TYPE TEXT.TXT"), (Lines{"one", "two", "three", "four", "", "a       b"}));
+  put(c() / "open.txt", "no line end");
+  EXPECT_EQ(run("type open.txt"), Lines{"no line end"});
+  EXPECT_EQ(run("TYPE NONE.TXT"), Lines{"File not found - NONE.TXT"});
+  EXPECT_EQ(run("TYPE *.TXT"), Lines{"File not found - *.TXT"});
+  EXPECT_EQ(run("TYPE"), Lines{"Required parameter missing"});
+  EXPECT_EQ(run("TYPE ..\\OUTSIDE.TXT"), Lines{"File not found - ..\\OUTSIDE.TXT"});
+  EXPECT_EQ(run("TYPE " + (base_ / "outside.txt").string()), Lines{"Invalid switch - /T"});
+}
+
+TEST_F(CommandInterpreterTest, CopiesFiles) {
+  put(c() / "a.txt", "AAA");
+  put(c() / "b.txt", "BB");
+  fs::create_directories(c() / "sub");
+  EXPECT_EQ(run("COPY A.TXT NEW.TXT"), Lines{"        1 file(s) copied"});
+  EXPECT_EQ(contents(c() / "NEW.TXT"), "AAA");
+  EXPECT_EQ(run("COPY B.TXT SUB"), Lines{"        1 file(s) copied"});
+  EXPECT_EQ(contents(c() / "sub" / "b.txt"), "BB");  // the host name goes along
+  EXPECT_EQ(run("COPY B.TXT A:"), Lines{"        1 file(s) copied"});
+  EXPECT_EQ(contents(base_ / "a" / "b.txt"), "BB");
+  EXPECT_EQ(run("COPY A.TXT A.TXT"), (Lines{"File cannot be copied onto itself", "        0 file(s) copied"}));
+  EXPECT_EQ(run("COPY NONE.TXT X.TXT"), (Lines{"File not found - NONE.TXT", "        0 file(s) copied"}));
+  EXPECT_EQ(run("COPY ?.TXT *.BAK"), (Lines{"A.TXT", "B.TXT", "        2 file(s) copied"}));
+  EXPECT_EQ(contents(c() / "A.BAK"), "AAA");
+  EXPECT_EQ(contents(c() / "B.BAK"), "BB");
+  EXPECT_EQ(run("COPY *.BAK ALL.TXT"), (Lines{"A.BAK", "B.BAK", "        1 file(s) copied"}));
+  EXPECT_EQ(contents(c() / "ALL.TXT"), "AAABB");
+  EXPECT_EQ(run("COPY B.TXT ..\\STOLEN.TXT"), (Lines{"Access denied", "        0 file(s) copied"}));
+  EXPECT_EQ(run("COPY ..\\OUTSIDE.TXT X.TXT"), (Lines{"File not found - ..\\OUTSIDE.TXT", "        0 file(s) copied"}));
+  EXPECT_FALSE(fs::exists(base_ / "STOLEN.TXT"));
+  EXPECT_FALSE(fs::exists(c() / "X.TXT"));
+}
+
+TEST_F(CommandInterpreterTest, DeletesAndAsksBeforeDeletingEverything) {
+  put(c() / "a.txt", "A");
+  put(c() / "b.dat", "B");
+  put(c() / "c.dat", "C");
+  fs::create_directories(c() / "keep");
+  EXPECT_EQ(run("DEL A.TXT"), Lines{});
+  EXPECT_FALSE(fs::exists(c() / "a.txt"));
+  EXPECT_EQ(run("ERASE A.TXT"), Lines{"File not found"});
+  console.type("xn");  // a key that is no answer is passed over
+  EXPECT_EQ(run("DEL *.*"), (Lines{"All files in directory will be deleted!", "Are you sure (Y/N)?N"}));
+  EXPECT_TRUE(fs::exists(c() / "b.dat"));
+  console.type("y");
+  EXPECT_EQ(run("DEL ."), (Lines{"All files in directory will be deleted!", "Are you sure (Y/N)?Y"}));
+  EXPECT_FALSE(fs::exists(c() / "b.dat"));
+  EXPECT_FALSE(fs::exists(c() / "c.dat"));
+  EXPECT_TRUE(fs::is_directory(c() / "keep"));
+  EXPECT_EQ(run("DEL ..\\OUTSIDE.TXT"), Lines{"File not found"});
+  EXPECT_EQ(contents(base_ / "outside.txt"), "secret");
+}
+
+TEST_F(CommandInterpreterTest, RenamesFiles) {
+  put(c() / "a.txt", "A");
+  put(c() / "b.txt", "B");
+  put(c() / "longfilename.txt", "L");
+  EXPECT_EQ(run("REN A.TXT First.Txt"), Lines{});
+  EXPECT_EQ(contents(c() / "First.Txt"), "A");
+  EXPECT_EQ(run("RENAME B.TXT FIRST.TXT"), Lines{"Duplicate file name or file not found"});
+  EXPECT_EQ(run("REN NONE.TXT X.TXT"), Lines{"Duplicate file name or file not found"});
+  EXPECT_EQ(run("REN B.TXT SUB\\B.TXT"), Lines{"Invalid parameter"});
+  EXPECT_EQ(run("REN *.TXT *.OLD"), Lines{});
+  EXPECT_EQ(contents(c() / "FIRST.OLD"), "A");
+  EXPECT_EQ(contents(c() / "B.OLD"), "B");
+  EXPECT_EQ(contents(c() / "LONGFI~1.OLD"), "L");
+  EXPECT_EQ(run("REN ..\\OUTSIDE.TXT MINE.TXT"), Lines{"Duplicate file name or file not found"});
+  EXPECT_EQ(contents(base_ / "outside.txt"), "secret");
+}
+
+TEST_F(CommandInterpreterTest, MakesAndRemovesDirectories) {
+  put(c() / "full" / "file.txt", "x");
+  EXPECT_EQ(run("MD New"), Lines{});
+  EXPECT_TRUE(fs::is_directory(c() / "New"));
+  EXPECT_EQ(run("MKDIR NEW"), Lines{"Unable to create directory"});
+  EXPECT_EQ(run("MD NODIR\\X"), Lines{"Unable to create directory"});
+  EXPECT_EQ(run("MD ..\\ESCAPED"), Lines{"Unable to create directory"});
+  EXPECT_EQ(run("RD FULL"), (Lines{"Invalid path, not directory,", "or directory not empty"}));
+  EXPECT_EQ(run("RD FULL\\FILE.TXT"), (Lines{"Invalid path, not directory,", "or directory not empty"}));
+  EXPECT_EQ(run("CD NEW"), Lines{});
+  EXPECT_EQ(run("RD \\NEW"), Lines{"Attempt to remove current directory - \\NEW"});
+  EXPECT_EQ(run("RD \\"), Lines{"Attempt to remove current directory - \\"});
+  EXPECT_EQ(run("CD .."), Lines{});
+  EXPECT_EQ(run("RMDIR NEW"), Lines{});
+  EXPECT_FALSE(fs::exists(c() / "New"));
+  EXPECT_FALSE(fs::exists(base_ / "ESCAPED"));
+}
+
+TEST_F(CommandInterpreterTest, EchoSetVerRemAndCls) {
+  const struct {
+    const char* line;
+    Lines printed;
+  } cases[] = {
+      {"ECHO hello  world", {"hello  world"}},
+      {"echo", {"ECHO is on"}},
+      {"ECHO.", {""}},
+      {"ECHO OFF", {}},
+      {"ECHO", {"ECHO is off"}},
+      {"ECHO on", {}},
+      {"REM nothing at all", {}},
+      {"VER", {"", "KEMT DOS Version 5.00", ""}},
+      {"SET", {"COMSPEC=C:\\COMMAND.COM"}},
+      {"SET path=C:\\BIN", {}},
+      {"SET", {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\BIN"}},
+      {"SET PATH=", {}},
+      {"SET", {"COMSPEC=C:\\COMMAND.COM"}},
+      {"SET NOEQUALS", {"Syntax error"}},
+      {"FORMAT C:", {"Bad command or file name"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(run(c.line), c.printed) << c.line;
+  EXPECT_EQ(run("CLS"), Lines{});
+  EXPECT_EQ(console.clears, 1);
+  // The interpreter changed only its own copy of the environment.
+  run("SET KEPT=1");
+  EXPECT_EQ(environment.get("KEPT"), std::nullopt);
+}
+
+TEST_F(CommandInterpreterTest, HostCommandsRunOnlyWhenAllowed) {
+  fs::create_directories(c() / "sub");
+  EXPECT_EQ(run("touch made-by-host"), Lines{"Bad command or file name"});
+  EXPECT_EQ(run("echo hi > made-by-host"), Lines{"hi > made-by-host"});  // no redirection
+  EXPECT_FALSE(fs::exists(c() / "made-by-host"));
+
+  hostCommands = HostCommands::Allowed;
+  startAgain();
+  EXPECT_EQ(run("CD SUB"), Lines{});
+  EXPECT_EQ(run("pwd"), Lines{(c() / "sub").string()});
+  EXPECT_EQ(run("printf 'one\\ntwo\\tx\\n'; exit 3"), (Lines{"one", "two     x"}));
+  EXPECT_EQ(run("touch made-by-host"), Lines{});
+  EXPECT_TRUE(fs::exists(c() / "sub" / "made-by-host"));
+}
+
+TEST_F(CommandInterpreterTest, RunsWithACommandTail) {
+  fs::create_directories(c() / "sub");
+  ASSERT_TRUE(drives->changeDirectory("SUB"));
+  shell().run("/C cd ..");
+  EXPECT_EQ(drives->currentDirectoryText(), "C:\\");
+  shell().run("/c ECHO done");
+  EXPECT_EQ(console.take(), Lines{"done"});
+}
+
+TEST_F(CommandInterpreterTest, ThePromptReadsLinesUntilExit) {
+  fs::create_directories(c() / "sub");
+  console.type("cdx\b sub\r");   // Backspace takes back the x
+  console.type("junk\x1b");      // ESC drops the line
+  console.keys.emplace_back(std::string("\0H", 2));  // an extended key does nothing
+  console.type("echo hi\r\r");
+  console.type("exit\r");
+  console.type("echo after\r");  // left for whoever reads keys next
+  shell().run("");
+  EXPECT_EQ(console.take(),
+            (Lines{"C:\\>cd sub", "", "C:\\SUB>junk\\", "echo hi", "hi", "", "C:\\SUB>", "C:\\SUB>exit"}));
+  EXPECT_EQ(drives->currentDirectoryText(), "C:\\SUB");
+  EXPECT_EQ(console.keys.size(), 11u);
+}
+
+TEST_F(CommandInterpreterTest, ThePromptTakesAtMostALineOfKeys) {
+  console.type("ECHO " + std::string(200, 'x') + "\rEXIT\r");
+  shell().run("");
+  const Lines printed = console.take();
+  ASSERT_GE(printed.size(), 2u);
+  EXPECT_EQ(printed[0], "C:\\>ECHO " + std::string(CommandInterpreter::MAX_LINE_BYTES - 5, 'x'));
+  EXPECT_EQ(printed[1], std::string(CommandInterpreter::MAX_LINE_BYTES - 5, 'x'));
+}
+
+}  // namespace
+}  // namespace kemt

@@ -1,0 +1,132 @@
+// The rules of DOS names on their own: the 8.3 form, short names for host
+// names that do not fit it, wildcards, rename templates.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/dos_names.h"
+
+namespace kemt::dos_names {
+namespace {
+
+using Names = std::vector<std::string>;
+
+TEST(DosNames, WhatFitsTheShortForm) {
+  const struct {
+    const char* name;
+    bool fits;
+  } cases[] = {
+      {"OS.OS", true},        {"A", true},           {"ABCDEFGH.TXT", true},
+      {"os.os", true},        {"A~1.TXT", true},     {"$!#%&'()-@^_`{}~.X", false},
+      {"$!#%&.{}~", true},    {"ABCDEFGHI.TXT", false}, {"A.TEXT", false},
+      {"A.", false},          {".A", false},         {"", false},
+      {"A.B.C", false},       {"MY FILE.TXT", false}, {"A+B.TXT", false},
+      {"A[1].TXT", false},    {"\x81" "BER.TXT", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fitsShortForm(c.name), c.fits) << c.name;
+}
+
+TEST(DosNames, ShortNamesOfADirectory) {
+  const struct {
+    Names hostNames;
+    Names shortNames;
+  } cases[] = {
+      // Names that fit keep their form, upper-cased.
+      {{"os.os", "Pic.Bmp"}, {"OS.OS", "PIC.BMP"}},
+      // Long names: six characters, ~ and a number, counted in byte order.
+      {{"longname2.txt", "longname1.txt"}, {"LONGNA~2.TXT", "LONGNA~1.TXT"}},
+      {{"a very long name.jpeg"}, {"AVERYL~1.JPE"}},
+      // Blanks and extra periods go; misfits become "_"; the extension is after the last period.
+      {{"my.file.name.txt", "a+b=c.txt", "x y.t t"}, {"MYFILE~1.TXT", "A_B_C~1.TXT", "XY~1.TT"}},
+      // Two names that differ in case only: the first in byte order keeps the name.
+      {{"a.txt", "A.TXT"}, {"A~1.TXT", "A.TXT"}},
+      // A host name that already reads like a short name keeps it; the generated one moves on.
+      {{"longna~1.txt", "longname1.txt"}, {"LONGNA~1.TXT", "LONGNA~2.TXT"}},
+      // No usable characters in the name part.
+      {{"+++.txt"}, {"___~1.TXT"}},
+      {{"readme"}, {"README"}},
+      {{"toolongname"}, {"TOOLON~1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.hostNames));
+    EXPECT_EQ(shortNamesOf(c.hostNames), c.shortNames);
+  }
+}
+
+TEST(DosNames, TheNumberShortensTheNameWhenItGrows) {
+  Names hostNames;
+  for (int i = 0; i < 12; ++i) hostNames.push_back("picture number " + std::to_string(100 + i) + ".bmp");
+  const Names shortNames = shortNamesOf(hostNames);
+  EXPECT_EQ(shortNames[0], "PICTUR~1.BMP");
+  EXPECT_EQ(shortNames[8], "PICTUR~9.BMP");
+  EXPECT_EQ(shortNames[9], "PICTU~10.BMP");
+  EXPECT_EQ(shortNames[11], "PICTU~12.BMP");
+}
+
+TEST(DosNames, WildcardsMatchFieldByField) {
+  const struct {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  } cases[] = {
+      {"*.*", "OS.OS", true},           {"*.*", "README", true},
+      {"*", "README", true},            {"*", "OS.OS", false},
+      {"*.BMP", "PIC.BMP", true},       {"*.bmp", "PIC.BMP", true},
+      {"*.BMP", "PIC.BM", false},       {"*.BM", "PIC.BMP", false},
+      {"P*.*", "PIC.BMP", true},        {"P*X.*", "PIC.BMP", true},  // after * nothing counts
+      {"?.TXT", "A.TXT", true},         {"?.TXT", "AB.TXT", false},
+      {"??.TXT", "A.TXT", true},        {"PIC.BMP", "PIC.BMP", true},
+      {"PIC.BMP", "PIC2.BMP", false},   {"*.", "README", true},
+      {"*.", "OS.OS", false},           {"", "OS.OS", false},
+      {"LONGFILENAME.TXT", "LONGFILE.TXT", true},  // a name part beyond 8 characters is cut
+      {"*.T?T", "A.TXT", true},         {"*.TX?", "A.TX", true},  // a ? at the end matches nothing too
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(matchesPattern(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+  }
+  for (const char* everything : {"*.*", "????????.???", "*.???", "????????.*"}) {
+    EXPECT_TRUE(matchesEverything(everything)) << everything;
+  }
+  for (const char* notEverything : {"*", "*.TXT", "A*.*", "???????.???"}) {
+    EXPECT_FALSE(matchesEverything(notEverything)) << notEverything;
+  }
+}
+
+TEST(DosNames, RenameTemplates) {
+  const struct {
+    const char* name;
+    const char* pattern;
+    const char* renamed;
+  } cases[] = {
+      {"A.TXT", "*.BAK", "A.BAK"},      {"REPORT.TXT", "??X*.*", "REXORT.TXT"},
+      {"A.TXT", "NEW.*", "NEW.TXT"},    {"A.TXT", "*", "A"},
+      {"README", "*.OLD", "README.OLD"}, {"A.TXT", "b.?", "B.T"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(renamedByTemplate(c.name, c.pattern), c.renamed) << c.name << " " << c.pattern;
+  }
+}
+
+TEST(DosNames, ValidPartsAndTheLastPart) {
+  EXPECT_TRUE(isValidPart("My File (2).txt"));
+  EXPECT_TRUE(isValidPart("\xE4" "rger"));
+  for (const std::string& bad : {std::string(), std::string("a\0b", 3), std::string("tab\there"),
+                                std::string("del\x7F"), std::string("a:b"), std::string("a*"),
+                                std::string("a?"), std::string("a|b"), std::string("<a>"),
+                                std::string("\"q\""), std::string(256, 'x')}) {
+    EXPECT_FALSE(isValidPart(bad)) << ::testing::PrintToString(bad);
+  }
+  EXPECT_TRUE(isValidPart(std::string(255, 'x')));
+  EXPECT_TRUE(isValidPatternPart("*.?MP"));
+  EXPECT_FALSE(isValidPatternPart("*\x01"));
+
+  const struct {
+    const char* name;
+    std::size_t start;
+  } parts[] = {{"A.TXT", 0}, {"C:A.TXT", 2}, {"C:\\A.TXT", 3}, {"SUB\\DEEP/X", 9}, {"C:", 2}, {"\\", 1}};
+  for (const auto& c : parts) EXPECT_EQ(lastPartStart(c.name), c.start) << c.name;
+}
+
+}  // namespace
+}  // namespace kemt::dos_names

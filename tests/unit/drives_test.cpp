@@ -1,0 +1,298 @@
+// The DOS drives over host folders: short names that open their files,
+// listings, one current directory per drive, and names that try to leave
+// a drive's folder.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "platform/host_paths.h"
+
+namespace kemt {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Drives : public ::testing::Test {
+ protected:
+  // The drive folders live in base(); "outside.txt" next to them must stay out of reach.
+  Drives() {
+    static std::atomic<int> counter{0};
+    base_ = fs::temp_directory_path() /
+            ("kemt_drives_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    fs::remove_all(base_);
+    fs::create_directories(base_ / "c");
+    fs::create_directories(base_ / "a");
+    put(base_ / "outside.txt", "secret");
+    paths = std::make_unique<HostPaths>(base_ / "c");
+    files = std::make_unique<DosFiles>(*paths);
+  }
+  ~Drives() override {
+    files.reset();
+    std::error_code ignored;
+    fs::remove_all(base_, ignored);
+  }
+
+  static void put(const fs::path& path, std::string_view bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  fs::path c() const { return fs::canonical(base_ / "c"); }
+  fs::path a() const { return fs::canonical(base_ / "a"); }
+  std::vector<std::string> shortNames(std::string_view pattern, ListingKinds kinds) {
+    std::vector<std::string> names;
+    const auto entries = paths->list(pattern, kinds);
+    EXPECT_TRUE(entries) << pattern;
+    if (entries) {
+      for (const DirectoryEntry& entry : *entries) names.push_back(entry.shortName);
+    }
+    return names;
+  }
+  // Everything under the base folder, to show that nothing was made.
+  std::vector<std::string> everything() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(base_)) {
+      names.push_back(entry.path().lexically_relative(base_).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path base_;
+  std::unique_ptr<HostPaths> paths;
+  std::unique_ptr<DosFiles> files;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(Drives, ShortNamesOpenTheirFiles) {
+  put(c() / "longfilename.txt", "long");
+  put(c() / "Program Files" / "read me first.doc", "inner");
+  EXPECT_EQ(shortNames("*.*", ListingKinds::FilesAndDirectories), (Names{"LONGFI~1.TXT", "PROGRA~1"}));
+  const struct {
+    const char* dosName;
+    fs::path hostPath;
+  } cases[] = {
+      {"LONGFI~1.TXT", "longfilename.txt"},
+      {"longfi~1.txt", "longfilename.txt"},
+      {"longfilename.txt", "longfilename.txt"},
+      {"LONGFILENAME.TXT", "longfilename.txt"},
+      {"PROGRA~1\\README~1.DOC", "Program Files/read me first.doc"},
+      {"C:\\Program Files\\READ ME FIRST.DOC", "Program Files/read me first.doc"},
+  };
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.dosName);
+    EXPECT_EQ(paths->findExisting(entry.dosName), c() / entry.hostPath);
+    EXPECT_EQ(paths->forWriting(entry.dosName), c() / entry.hostPath);
+  }
+  ASSERT_TRUE(files->open(1, "PROGRA~1\\README~1.DOC", FileMode::Input));
+  EXPECT_EQ(files->readLine(1), "inner");
+  EXPECT_EQ(paths->findExisting("LONGFI~2.TXT"), std::nullopt);
+}
+
+TEST_F(Drives, ListingsAreUpperCaseSortedAndShowOrdinaryFiles) {
+  for (const char* name : {"b.txt", "A.txt", "c.TXT", "z.bmp", ".hidden.txt"}) put(c() / name, "x");
+  fs::create_directories(c() / "dir.txt");
+  ASSERT_EQ(::mkfifo((c() / "pipe.txt").c_str(), 0600), 0);
+  const Names files = shortNames("*.TXT", ListingKinds::FilesOnly);
+  EXPECT_EQ(files, (Names{"A.TXT", "B.TXT", "C.TXT"}));
+  EXPECT_EQ(shortNames("*.txt", ListingKinds::FilesOnly), files);  // the same again, in any case
+  EXPECT_EQ(shortNames("*.TXT", ListingKinds::FilesAndDirectories), (Names{"A.TXT", "B.TXT", "C.TXT", "DIR.TXT"}));
+  EXPECT_EQ(shortNames("*.*", ListingKinds::FilesOnly), (Names{"A.TXT", "B.TXT", "C.TXT", "Z.BMP"}));
+  EXPECT_EQ(shortNames("?.BMP", ListingKinds::FilesOnly), Names{"Z.BMP"});
+  EXPECT_EQ(shortNames("*.GIF", ListingKinds::FilesOnly), Names{});
+  // The hidden file still opens under its own name.
+  EXPECT_EQ(paths->findExisting(".HIDDEN.TXT"), c() / ".hidden.txt");
+
+  const auto entries = paths->list("*.*", ListingKinds::FilesOnly);
+  ASSERT_TRUE(entries);
+  EXPECT_EQ(entries->front().size, 1u);
+  EXPECT_EQ(entries->front().hostPath, c() / "A.txt");
+}
+
+TEST_F(Drives, ListingsOfOtherDirectoriesAndDrives) {
+  put(c() / "pics" / "one.bmp", "1");
+  put(c() / "pics" / "two.bmp", "2");
+  put(a() / "floppy.dat", "f");
+  ASSERT_TRUE(paths->mapDrive('a', base_ / "a"));
+  for (const char* pattern : {"PICS\\*.BMP", "pics/*.bmp", "\\PICS\\*.*", "C:\\PICS\\*.BMP", "C:PICS\\*.BMP"}) {
+    EXPECT_EQ(shortNames(pattern, ListingKinds::FilesOnly), (Names{"ONE.BMP", "TWO.BMP"})) << pattern;
+  }
+  EXPECT_EQ(shortNames("A:*.*", ListingKinds::FilesOnly), Names{"FLOPPY.DAT"});
+  EXPECT_EQ(shortNames("A:\\*.*", ListingKinds::FilesOnly), Names{"FLOPPY.DAT"});
+  for (const char* missing : {"NODIR\\*.*", "B:*.*", "PICS\\", "", "PICS\\ONE.BMP\\*.*", "*\x01.*"}) {
+    EXPECT_EQ(paths->list(missing, ListingKinds::FilesOnly), std::nullopt) << missing;
+  }
+}
+
+TEST_F(Drives, EachDriveHasItsOwnCurrentDirectory) {
+  fs::create_directories(c() / "sub" / "deep");
+  fs::create_directories(a() / "x");
+  put(a() / "x" / "file.txt", "on a");
+  ASSERT_TRUE(paths->mapDrive('A', base_ / "a"));
+  EXPECT_EQ(paths->currentDrive(), 'C');
+  EXPECT_EQ(paths->currentDirectoryText(), "C:\\");
+  EXPECT_EQ(paths->currentDirectoryText('A'), "A:\\");
+  EXPECT_EQ(paths->currentDirectoryText('B'), std::nullopt);
+
+  // A drive letter in the path changes that drive's directory; the current drive stays.
+  ASSERT_TRUE(paths->changeDirectory("A:\\X"));
+  EXPECT_EQ(paths->currentDrive(), 'C');
+  EXPECT_EQ(paths->currentDirectoryText('A'), "A:\\X");
+  EXPECT_EQ(paths->currentDirectoryText(), "C:\\");
+  EXPECT_EQ(paths->findExisting("A:FILE.TXT"), a() / "x" / "file.txt");
+  EXPECT_EQ(paths->findExisting("FILE.TXT"), std::nullopt);
+
+  // Relative paths and ".." from the drive's current directory.
+  ASSERT_TRUE(paths->changeDirectory("sub"));
+  ASSERT_TRUE(paths->changeDirectory("DEEP"));
+  EXPECT_EQ(paths->currentDirectoryText(), "C:\\SUB\\DEEP");
+  EXPECT_EQ(paths->currentHostDirectory(), c() / "sub" / "deep");
+  ASSERT_TRUE(paths->changeDirectory(".."));
+  EXPECT_EQ(paths->currentDirectoryText(), "C:\\SUB");
+  ASSERT_TRUE(paths->changeDirectory("\\"));
+  EXPECT_EQ(paths->currentDirectoryText(), "C:\\");
+
+  // What changes nothing: no such directory, a file, above the root, a bare drive, no drive.
+  for (const char* refused : {"NODIR", "A:\\X\\FILE.TXT", "..", "C:", "A:", "", "D:\\", "SUB\\..\\.."}) {
+    EXPECT_FALSE(paths->changeDirectory(refused)) << refused;
+    EXPECT_EQ(paths->currentDirectoryText(), "C:\\");
+    EXPECT_EQ(paths->currentDirectoryText('A'), "A:\\X");
+  }
+
+  ASSERT_TRUE(paths->selectDrive('a'));
+  EXPECT_EQ(paths->currentDirectoryText(), "A:\\X");
+  EXPECT_EQ(paths->findExisting("FILE.TXT"), a() / "x" / "file.txt");
+  EXPECT_FALSE(paths->selectDrive('B'));
+  EXPECT_FALSE(paths->selectDrive('1'));
+  EXPECT_EQ(paths->currentDrive(), 'A');
+  // A new file lands in the current directory of its drive, named as written.
+  ASSERT_TRUE(files->open(2, "New.Txt", FileMode::Output));
+  ASSERT_TRUE(files->open(3, "C:Made.Dat", FileMode::Output));
+  files->closeAll();
+  EXPECT_TRUE(fs::exists(a() / "x" / "New.Txt"));
+  EXPECT_TRUE(fs::exists(c() / "Made.Dat"));
+}
+
+TEST_F(Drives, TheCurrentDirectoryIsReportedInShortNames) {
+  put(c() / "Program Files" / "Big Game" / "os.os", "END");
+  ASSERT_TRUE(paths->changeDirectory("program files\\BIGGAM~1"));
+  EXPECT_EQ(paths->currentDirectoryText(), "C:\\PROGRA~1\\BIGGAM~1");
+  EXPECT_EQ(paths->fullName("OS.OS"), "C:\\PROGRA~1\\BIGGAM~1\\OS.OS");
+  // The reported directory with a name after it opens the file again.
+  EXPECT_EQ(paths->findExisting(paths->currentDirectoryText() + "\\OS.OS"), c() / "Program Files/Big Game/os.os");
+  ASSERT_TRUE(paths->changeDirectory("\\"));
+  put(c() / "os.os", "END");
+  // In the root the report ends in a backslash, so two follow each other.
+  EXPECT_EQ(paths->findExisting(paths->currentDirectoryText() + "\\OS.OS"), c() / "os.os");
+  EXPECT_EQ(paths->fullName("PROGRA~1"), "C:\\PROGRA~1");
+}
+
+TEST_F(Drives, NamesThatLeaveTheDriveNameNothing) {
+  fs::create_directories(c() / "sub");
+  const std::string outsideAbsolute = (base_ / "outside.txt").string();
+  const std::vector<std::string> escapes = {
+      "..\\outside.txt", "../outside.txt", "..\\..\\..\\..\\etc\\passwd", "../../etc/passwd",
+      "/etc/passwd", "\\etc\\passwd", "C:..\\outside.txt", "\\..\\outside.txt",
+      "SUB\\..\\..\\outside.txt", outsideAbsolute, "C:" + outsideAbsolute, "..\\c\\sub",
+  };
+  const Names before = everything();
+  for (const std::string& name : escapes) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(paths->findExisting(name), std::nullopt);
+    EXPECT_EQ(paths->forWriting(name), std::nullopt);
+    EXPECT_EQ(paths->findDirectory(name), std::nullopt);
+    EXPECT_FALSE(paths->changeDirectory(name));
+    for (const FileMode mode : {FileMode::Input, FileMode::Binary, FileMode::Output, FileMode::Append}) {
+      EXPECT_FALSE(files->open(1, name, mode));
+    }
+  }
+  for (const char* pattern : {"..\\*.*", "..\\..\\*.*", "/tmp/*.*"}) {
+    const auto entries = paths->list(pattern, ListingKinds::FilesOnly);
+    EXPECT_TRUE(!entries || entries->empty()) << pattern;
+  }
+  EXPECT_EQ(everything(), before);
+  EXPECT_EQ(contents(base_ / "outside.txt"), "secret");
+  EXPECT_EQ(paths->currentDirectoryText(), "C:\\");
+}
+
+TEST_F(Drives, SymbolicLinksThatLeadOutAreNotFollowed) {
+  put(c() / "sub" / "inside.txt", "inside");
+  fs::create_directory_symlink(base_, c() / "out");
+  fs::create_symlink(base_ / "outside.txt", c() / "secret.txt");
+  fs::create_symlink(base_ / "not-there.txt", c() / "dangling.txt");
+  fs::create_directory_symlink(c() / "sub", c() / "inner");
+  fs::create_symlink(c() / "sub" / "inside.txt", c() / "alias.txt");
+
+  for (const char* name : {"OUT\\OUTSIDE.TXT", "out/outside.txt", "SECRET.TXT", "OUT\\A\\X.TXT"}) {
+    EXPECT_EQ(paths->findExisting(name), std::nullopt) << name;
+  }
+  for (const char* name : {"SECRET.TXT", "DANGLING.TXT", "OUT\\NEW.TXT", "OUT\\OUTSIDE.TXT"}) {
+    EXPECT_EQ(paths->forWriting(name), std::nullopt) << name;
+    EXPECT_FALSE(files->open(1, name, FileMode::Output)) << name;
+  }
+  EXPECT_FALSE(paths->changeDirectory("OUT"));
+  EXPECT_FALSE(fs::exists(base_ / "not-there.txt"));
+  EXPECT_EQ(contents(base_ / "outside.txt"), "secret");
+  // Links that stay inside work and are listed; the others are not.
+  EXPECT_EQ(paths->findExisting("INNER\\INSIDE.TXT"), c() / "inner" / "inside.txt");
+  ASSERT_TRUE(files->open(1, "ALIAS.TXT", FileMode::Input));
+  EXPECT_EQ(files->readLine(1), "inside");
+  EXPECT_EQ(shortNames("*.*", ListingKinds::FilesAndDirectories), (Names{"ALIAS.TXT", "INNER", "SUB"}));
+  EXPECT_TRUE(paths->changeDirectory("INNER"));
+}
+
+TEST_F(Drives, HostileNamesAreRefusedCleanly) {
+  put(c() / "os.os", "x");
+  const std::vector<std::string> hostile = {
+      std::string("OS.OS\0.TXT", 10), std::string("\0", 1), "OS\x01.OS", "bell\a.txt", "esc\x1b.txt",
+      "tab\t.txt", "del\x7f.txt", "new\r\n.txt", "*.OS", "O?.OS", "A:B:C", "a<b>.txt", "a|b.txt",
+      "\"quoted\"", std::string(256, 'N'), std::string(300, 'A') + ".TXT",
+      "SUB\\" + std::string(255, 'L'), std::string(100000, 'X'), "1:\\OS.OS",
+  };
+  const Names before = everything();
+  for (const std::string& name : hostile) {
+    SCOPED_TRACE(::testing::PrintToString(name.substr(0, 40)));
+    EXPECT_EQ(paths->findExisting(name), std::nullopt);
+    EXPECT_EQ(paths->forWriting(name), std::nullopt);
+    EXPECT_FALSE(paths->changeDirectory(name));
+    for (const FileMode mode : {FileMode::Input, FileMode::Binary, FileMode::Output, FileMode::Append}) {
+      EXPECT_FALSE(files->open(1, name, mode));
+    }
+    if (name.find_first_of("*?") == std::string::npos) {
+      EXPECT_FALSE(paths->list(name, ListingKinds::FilesOnly).has_value());
+    }
+  }
+  EXPECT_EQ(everything(), before);
+  // A name just within the limits is an ordinary new file.
+  EXPECT_EQ(paths->forWriting(std::string(255, 'L')), c() / std::string(255, 'L'));
+}
+
+TEST_F(Drives, RootsAndCurrentDirectoriesAreKnown) {
+  fs::create_directories(c() / "sub" / "deep");
+  ASSERT_TRUE(paths->mapDrive('A', base_ / "a"));
+  ASSERT_TRUE(paths->changeDirectory("SUB\\DEEP"));
+  EXPECT_TRUE(paths->isRootOrCurrentDirectory(c()));
+  EXPECT_TRUE(paths->isRootOrCurrentDirectory(a()));
+  EXPECT_TRUE(paths->isRootOrCurrentDirectory(c() / "sub" / "deep"));
+  EXPECT_FALSE(paths->isRootOrCurrentDirectory(c() / "sub"));
+  EXPECT_FALSE(paths->mapDrive('B', base_ / "none"));
+  EXPECT_FALSE(paths->mapDrive('#', base_ / "a"));
+  EXPECT_FALSE(paths->isMapped('B'));
+}
+
+}  // namespace
+}  // namespace kemt
