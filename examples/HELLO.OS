@@ -1,3 +1,6 @@
+KEXEXEC
+counter.os
+BANNER
 LOCATE
 banner
 2
@@ -10,8 +13,6 @@ banner
 3
 ASCIITEXT
 Both run side by side, one command each in turn.
-KEXEXEC
-counter.os
 WAIT
 FROMRAM
 100
@@ -69,4 +70,4 @@ Goodbye.
 END
 REPAIR
 GOTO
-menu
+banner

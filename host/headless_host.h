@@ -18,6 +18,7 @@ class HeadlessHost final : public HostLink {
   std::int64_t service(Pc& pc) override;
   std::int64_t idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) override;
   void report(std::string_view line) override;
+  bool canWaitForUser() const override { return false; }
 
  private:
   std::int64_t nextDueMicros() const;

@@ -25,6 +25,7 @@ class WindowHost final : public HostLink {
   std::int64_t service(Pc& pc) override;
   std::int64_t idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) override;
   void report(std::string_view line) override;
+  bool canWaitForUser() const override { return true; }
 
   struct Window;
 

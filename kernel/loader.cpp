@@ -86,6 +86,20 @@ void closeSlot(Machine& machine, int slot) {
   closed.texts = {};
 }
 
+void killSlot(Machine& machine, int slot) {
+  constexpr std::int16_t OFF_SCREEN = -20;
+  machine.pc.files.close(slot);
+  Slot& killed = machine.slots[std::size_t(slot)];
+  killed.winX1 = killed.winY1 = killed.winX2 = killed.winY2 = OFF_SCREEN;
+  killed.nextLine = 0;
+  killed.programText = ProgramText();
+  killed.fileName.clear();
+  machine.setRunning(slot, false);
+  killed.numbers = {};
+  killed.texts = {};
+  machine.repairFlag = true;
+}
+
 void registerProgramCommands(HandlerTable& table) {
   table[std::size_t(CommandId::KexExec)] = commandKexExec;
   table[std::size_t(CommandId::Close)] = commandClose;

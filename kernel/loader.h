@@ -14,5 +14,9 @@ void loadProgramFile(Machine& machine, int fileNumber, int slot);
 
 // The reset of a slot that "CLOSE" makes.
 void closeSlot(Machine& machine, int slot);
+// The reset of a slot that the task manager's close makes: the slot's file
+// channel closed and the window moved off the screen; windowFixed and the
+// counters stay.
+void killSlot(Machine& machine, int slot);
 
 }  // namespace kemt

@@ -2,7 +2,9 @@
 
 #include "kernel/error_texts.h"
 #include "kernel/errors.h"
+#include "gui/window_manager.h"
 #include "kernel/loader.h"
+#include "kernel/task_manager.h"
 #include "kernel/waits.h"
 #include "lang/dispatch.h"
 #include "lang/numbers.h"
@@ -14,6 +16,7 @@ constexpr double STAT_INTERVAL_SECONDS = 0.5;
 constexpr int COUNT_STEP = 2;  // doubled counts over half a second read as commands per second
 constexpr double START_DELAY_SECONDS = 3;
 constexpr int PROGRAM_FILE = 1;
+constexpr std::string_view ESCAPE_KEY = "\x1b";
 
 // Free memory as the statistics show it; the emulated PC has memory to spare.
 constexpr std::int64_t FREE_FAR_MEMORY_BYTES = 393'216;
@@ -27,6 +30,13 @@ void printStatisticsRow(Display& display, int row, std::string_view label, int v
   display.locate(row, valueColumn);
   display.write(formatInteger(value) + " ");
   display.newLine();
+}
+
+// With no program to run, a headless machine has nothing left to do; in a
+// window the user can still open the task manager with ESC and leave it.
+void waitWithoutPrograms(Machine& machine) {
+  if (!machine.pc.canWaitForUser()) throw Halt{EndReason::NoProgram};
+  if (waitForKey(machine) == ESCAPE_KEY) taskManager(machine);
 }
 
 }  // namespace
@@ -73,6 +83,11 @@ void interpretStep(Machine& machine) {
     if (pc.clock.nowMicros() >= machine.statDueMicros) statisticsTick(machine);
     pc.poll();
     machine.lastKey = pc.keyboard.takeKey();
+    // ESC opens the task manager; the fetched line is skipped and the step ends.
+    if (machine.lastKey == ESCAPE_KEY) {
+      taskManager(machine);
+      return;
+    }
     machine.errorContext.set(error_text::IN_COMMAND, commandText);
     executeCommand(machine, step, line);
   } while (step.blockMode && !step.ended);
@@ -80,9 +95,14 @@ void interpretStep(Machine& machine) {
 
 void schedulerLoop(Machine& machine) {
   for (;;) {
+    if (machine.nextRunningSlot(machine.schedPos) == 0) {
+      waitWithoutPrograms(machine);
+      continue;
+    }
+    windowManagerStep(machine);
+    // The window manager may have closed the last program.
     const int next = machine.nextRunningSlot(machine.schedPos);
-    // With no program to run, the headless machine has nothing left to do.
-    if (next == 0) throw Halt{EndReason::NoProgram};
+    if (next == 0) continue;
     machine.schedPos = next;
     machine.curSlot = next;
     interpretStep(machine);

@@ -17,6 +17,10 @@ const HandlerTable& handlers() {
     registerMouseCommands(entries);
     registerDrawingCommands(entries);
     registerFontCommands(entries);
+    registerWindowCommands(entries);
+    registerWindowManagerCommands(entries);
+    registerWidgetCommands(entries);
+    registerCursorFieldCommands(entries);
     registerFileCommands(entries);
     registerBitmapCommands(entries);
     return entries;

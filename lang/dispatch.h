@@ -33,6 +33,10 @@ void registerTextCursorCommands(HandlerTable& table);
 void registerMouseCommands(HandlerTable& table);
 void registerDrawingCommands(HandlerTable& table);
 void registerFontCommands(HandlerTable& table);
+void registerWindowCommands(HandlerTable& table);
+void registerWindowManagerCommands(HandlerTable& table);
+void registerWidgetCommands(HandlerTable& table);
+void registerCursorFieldCommands(HandlerTable& table);
 void registerFileCommands(HandlerTable& table);
 void registerBitmapCommands(HandlerTable& table);
 

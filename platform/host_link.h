@@ -32,6 +32,10 @@ class HostLink {
 
   // A message for the user's terminal, such as the reason of a fatal error.
   virtual void report(std::string_view line) = 0;
+
+  // Whether someone at this front end can be waited for when no program is
+  // left to run: a window has its user, a headless run has only its script.
+  virtual bool canWaitForUser() const = 0;
 };
 
 }  // namespace kemt

@@ -49,6 +49,7 @@ class Pc {
     serviceDueMicros_ = host_.idle(*this, deadlineMicros, wake);
   }
   void report(std::string_view line) { host_.report(line); }
+  bool canWaitForUser() const { return host_.canWaitForUser(); }
 
   // Starts the command interpreter that COMSPEC names, with a command tail
   // ("/C line", or nothing for the prompt), and waits until it ends. This

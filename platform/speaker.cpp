@@ -4,4 +4,9 @@ namespace kemt {
 
 void Speaker::beep() { ++beeps_; }
 
+void Speaker::tone(double frequencyHz, double lengthTicks) {
+  ++tones_;
+  lastTone_ = {frequencyHz, lengthTicks};
+}
+
 }  // namespace kemt

@@ -163,8 +163,9 @@ TEST_F(GfxTest, PaletteEntries) {
 }
 
 TEST_F(GfxTest, DrawingHidesThePointerAndLeavesTheMouseStateEmpty) {
-  runLines({"INITSCREEN", "12", "SHOWMOUSE", "SETMOUSE", "10", "20", "LINEBF", "0", "0", "5", "5",
-            "1"});
+  // In a block, so that no window manager poll comes between the drawing and the end.
+  runLines({"INITSCREEN", "12", "SHOWMOUSE", "SETMOUSE", "10", "20", "+", "LINEBF", "0", "0", "5",
+            "5", "1"});
   const MouseState& mouse = machine().mouse;
   EXPECT_EQ(mouse.mouseX, 0);  // the show after drawing left its registers
   EXPECT_EQ(mouse.mouseButtons, 0);
@@ -278,8 +279,9 @@ TEST_F(FontTest, FontVarLocTakesItsPlaceFromVariables) {
 }
 
 TEST_F(FontTest, GlyphsBeyondAShortFontAreFatal) {
-  EXPECT_EQ(run(programOf({"LOADFONT", "short.fnt", "INITSCREEN", "12", "FONT", "A", "0", "0",
-                           "FONT", "B", "0", "0", "END"}))
+  // The new font sends the program to its repair section, which goes on.
+  EXPECT_EQ(run(programOf({"LOADFONT", "short.fnt", "REPAIR", "INITSCREEN", "12", "FONT", "A", "0",
+                           "0", "FONT", "B", "0", "0", "END"}))
                 .reason,
             EndReason::Fatal);
   EXPECT_EQ(errorText(), std::string(error_text::IN_COMMAND) + "FONT");
@@ -287,7 +289,8 @@ TEST_F(FontTest, GlyphsBeyondAShortFontAreFatal) {
 }
 
 TEST_F(FontTest, LoadFontRequestsARepairOrFails) {
-  runLines({"LOADFONT", "short.fnt"});
+  // In a block, so that the run ends before a repair pass clears the flag.
+  runLines({"+", "LOADFONT", "short.fnt"});
   EXPECT_TRUE(machine().repairFlag);
   EXPECT_EQ(machine().fontGlyphs.size(), 128u * 34);
   EXPECT_EQ(run(programOf({"VARIS", "VAR6", "none.fnt", "LOADFONT", "VAR6", "END"})).reason,

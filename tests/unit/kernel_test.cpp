@@ -91,10 +91,11 @@ TEST_F(KernelTest, ByteTwoHundredFiftyFiveSplitsALine) {
 }
 
 TEST_F(KernelTest, RoundRobinVisitsRunningSlotsInOrder) {
-  // Slot 1 starts three programs; the one in slot 2 closes at once. Every
-  // program then appends its own digit to cell 100 in one block per turn.
+  // Slot 1 starts three programs; the one in slot 2 closes at once, and the
+  // repair that follows sends the others to their loops. Every program then
+  // appends its own digit to cell 100 in one block per turn.
   const auto appender = [](std::string_view digit) {
-    return programOf({"LOOP", "+", "FROMRAM", "100", "VAR1", "CALC", "VAR1", "*", "10", "CALC",
+    return programOf({"REPAIR", "LOOP", "+", "FROMRAM", "100", "VAR1", "CALC", "VAR1", "*", "10", "CALC",
                       "VAR1", "+", digit, "TORAM", "100", "VAR1", "IF>THEN", "VAR1", "1000000",
                       "END", "ENDIF", "-", "GOTO", "loop"});
   };
@@ -116,7 +117,7 @@ TEST_F(KernelTest, KexExecRefusesFilesOverSevenThousandBytes) {
   writeFile("fits.os", exactly);
   writeFile("big.os", exactly + "x");
   const SessionResult result =
-      run(programOf({"KEXEXEC", "fits.os", "KEXEXEC", "big.os", "VARIS", "VAR1", "1", "END"}),
+      run(programOf({"KEXEXEC", "fits.os", "REPAIR", "KEXEXEC", "big.os", "VARIS", "VAR1", "1", "END"}),
           "OS.OS", "0 key SPACE\n10 key SPACE\n");
   EXPECT_EQ(result.reason, EndReason::End);
   EXPECT_EQ(slot(1).numbers[0], 1);          // the program went on after the key

@@ -1,3 +1,4 @@
+REPAIR
 TORAM
 200
 1

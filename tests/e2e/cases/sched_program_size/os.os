@@ -1,5 +1,6 @@
 KEXEXEC
 big.os
+REPAIR
 VARIS
 VAR1
 1

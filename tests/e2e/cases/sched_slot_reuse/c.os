@@ -1,4 +1,5 @@
 TORAM
 201
 1
+REPAIR
 END

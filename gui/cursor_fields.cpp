@@ -1,0 +1,121 @@
+// Cursor fields and text input: rectangles of a window that react to a left
+// click, the pointer's position in window coordinates, the key read in this
+// step, and a line of text edited in the window until Enter.
+#include <string>
+
+#include "gfx/font.h"
+#include "gfx/primitives.h"
+#include "gui/mouse.h"
+#include "gui/windows.h"
+#include "kernel/machine.h"
+#include "kernel/waits.h"
+#include "lang/data_cells.h"
+#include "lang/dispatch.h"
+#include "lang/operands.h"
+
+namespace kemt {
+namespace {
+
+constexpr int LEFT_BUTTON_ALONE = 1;
+constexpr char ENTER = 13;
+constexpr char BACKSPACE = 8;
+constexpr int CHARACTER_WIDTH = 8;
+constexpr int CHARACTER_HEIGHT = 16;
+
+// Reads a field's four window coordinates, polls the mouse and tells
+// whether the pointer lies in the field, uncovered by windows of higher slots.
+bool pointerInField(Machine& machine) {
+  const int x1 = readIntegerOperand(machine);
+  const int y1 = readIntegerOperand(machine);
+  const int x2 = readIntegerOperand(machine);
+  const int y2 = readIntegerOperand(machine);
+  pollMouse(machine);
+  const Slot& slot = machine.current();
+  return pointerHitsRect(machine, slot.winX1 + x1, slot.winY1 + y1, slot.winX1 + x2, slot.winY1 + y2);
+}
+
+// Every field hit, whichever program's, leaves its mark in cell 7.
+void markFieldHit(Machine& machine) { machine.cells.ramCells[ram_cell::CURSOR_FIELD] = 1; }
+
+void commandIfCrsField(Machine& machine, Step&) {
+  // The left button counts whatever the other buttons do.
+  if (pointerInField(machine) && isLeftButtonDown(machine)) {
+    markFieldHit(machine);
+  } else {
+    skipToEndIf(machine);
+  }
+  machine.commandHandled = true;
+}
+
+void commandCrsField(Machine& machine, Step&) {
+  const bool inField = pointerInField(machine);
+  const std::size_t label = readLineIndex(machine);
+  if (inField && machine.mouse.mouseButtons == LEFT_BUTTON_ALONE) {
+    markFieldHit(machine);
+    Slot& slot = machine.current();
+    slot.lineCounter = 0;
+    // Forward only: the label must follow the command.
+    jumpToLabel(machine, label, slot.nextLine);
+  }
+  machine.commandHandled = true;
+}
+
+void commandGetCurser(Machine& machine, Step&) {
+  pollMouse(machine);
+  Slot& slot = machine.current();
+  slot.numbers[0] = float(machine.mouse.mouseX - slot.winX1);
+  slot.numbers[1] = float(machine.mouse.mouseY - slot.winY1);
+  machine.commandHandled = true;
+}
+
+void commandQuickInput(Machine& machine, Step&) {
+  machine.current().texts[0] = machine.lastKey;
+  machine.commandHandled = true;
+}
+
+// Edits a line at a window position until Enter, echoing each key in the
+// bitmap font; backspace blanks the last character cell in the erase
+// colour. Nothing else runs meanwhile, and the wait lets the clock and the
+// window go on.
+void commandInput(Machine& machine, Step&) {
+  const int x = readIntegerOperand(machine);
+  const int y = readIntegerOperand(machine);
+  const float eraseColour = readOperand(machine);
+  std::string text;
+  int accepted = 0;
+  int offset = 0;
+  for (;;) {
+    const std::string key = waitForKey(machine);
+    const char code = key.front();  // an extended key starts with 0
+    if (code == ENTER) break;
+    if (code != BACKSPACE) {
+      int penX = x + offset, penY = y, length = 0;
+      drawText(machine, key, penX, penY, 1, length);
+      offset += CHARACTER_WIDTH;
+      ++accepted;
+      text += key;
+    } else if (accepted >= 1) {
+      // The text is cut by characters, so after an extended key it keeps part of that key.
+      text.resize(std::min(text.size(), std::size_t(accepted - 1)));
+      --accepted;
+      offset -= CHARACTER_WIDTH;
+      int x1 = x + offset, y1 = y, x2 = x + offset + CHARACTER_WIDTH, y2 = y + CHARACTER_HEIGHT;
+      fillWindowBox(machine, x1, y1, x2, y2, eraseColour);
+    }
+  }
+  machine.current().texts[0] = std::move(text);
+  showPointer(machine);
+  machine.commandHandled = true;
+}
+
+}  // namespace
+
+void registerCursorFieldCommands(HandlerTable& table) {
+  table[std::size_t(CommandId::IfCrsField)] = commandIfCrsField;
+  table[std::size_t(CommandId::CrsField)] = commandCrsField;
+  table[std::size_t(CommandId::GetCurser)] = commandGetCurser;
+  table[std::size_t(CommandId::QuickInput)] = commandQuickInput;
+  table[std::size_t(CommandId::Input)] = commandInput;
+}
+
+}  // namespace kemt

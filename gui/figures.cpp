@@ -1,0 +1,59 @@
+#include "gui/figures.h"
+
+#include "gfx/primitives.h"
+#include "kernel/machine.h"
+#include "lang/data_cells.h"
+
+namespace kemt {
+namespace {
+
+int resolve(FigureCoordinate coordinate, int low, int high) {
+  return (coordinate.edge == Edge::Low ? low : high) + coordinate.offset;
+}
+
+}  // namespace
+
+float frameColour(const Machine& machine, int colourCell) {
+  return machine.cells.ramCells[std::size_t(colourCell)];
+}
+
+void drawFigureLine(Machine& machine, int x1, int y1, int x2, int y2, int colourCell) {
+  if (machine.display.fastVideo) {
+    const Slot& slot = machine.current();
+    x1 += slot.winX1;
+    x2 += slot.winX1;
+    y1 += slot.winY1;
+    y2 += slot.winY1;
+  }
+  drawWindowLine(machine, x1, y1, x2, y2, frameColour(machine, colourCell));
+}
+
+void fillFigureBox(Machine& machine, int x1, int y1, int x2, int y2, int colourCell) {
+  fillWindowBox(machine, x1, y1, x2, y2, frameColour(machine, colourCell));
+}
+
+void drawFigureLines(Machine& machine, std::span<const FigurePart> parts, FigureRect rect) {
+  for (const FigurePart& part : parts) {
+    drawFigureLine(machine, resolve(part.x1, rect.x1, rect.x2), resolve(part.y1, rect.y1, rect.y2),
+                   resolve(part.x2, rect.x1, rect.x2), resolve(part.y2, rect.y1, rect.y2),
+                   part.colourCell);
+  }
+}
+
+void fillFigureBoxes(Machine& machine, std::span<const FigurePart> parts, FigureRect rect) {
+  for (const FigurePart& part : parts) {
+    fillFigureBox(machine, resolve(part.x1, rect.x1, rect.x2), resolve(part.y1, rect.y1, rect.y2),
+                  resolve(part.x2, rect.x1, rect.x2), resolve(part.y2, rect.y1, rect.y2),
+                  part.colourCell);
+  }
+}
+
+void drawRaisedFrame(Machine& machine, int x1, int y1, int x2, int y2) {
+  drawFigureLines(machine, RAISED_FRAME, {x1, y1, x2, y2});
+}
+
+void drawSunkenFrame(Machine& machine, int x1, int y1, int x2, int y2) {
+  drawFigureLines(machine, SUNKEN_FRAME, {x1, y1, x2, y2});
+}
+
+}  // namespace kemt

@@ -1,0 +1,259 @@
+#include "gui/window_manager.h"
+
+#include <limits>
+#include <vector>
+
+#include "gfx/primitives.h"
+#include "gui/figures.h"
+#include "gui/mouse.h"
+#include "gui/windows.h"
+#include "kernel/error_texts.h"
+#include "kernel/errors.h"
+#include "kernel/loader.h"
+#include "kernel/machine.h"
+#include "lang/data_cells.h"
+#include "lang/dispatch.h"
+
+namespace kemt {
+namespace {
+
+constexpr Edge LOW = Edge::Low;
+constexpr int OUTLINE_LIGHT = 15;  // literal colours of the dotted drag outline
+constexpr int OUTLINE_DARK = 0;
+constexpr std::string_view REPAIR_LINE = "REPAIR";
+
+// The close box of the raised style while it is held down: the rings' light
+// and shadow exchanged.
+constexpr FigurePart PRESSED_CLOSE_BOX[] = {
+    {{LOW, 4}, {LOW, 10}, {LOW, 10}, {LOW, 10}, ram_cell::HIGHLIGHT},
+    {{LOW, 10}, {LOW, 4}, {LOW, 10}, {LOW, 10}, ram_cell::HIGHLIGHT},
+    {{LOW, 4}, {LOW, 4}, {LOW, 10}, {LOW, 4}, ram_cell::SHADOW},
+    {{LOW, 4}, {LOW, 4}, {LOW, 4}, {LOW, 10}, ram_cell::SHADOW},
+};
+
+struct ScreenRect {
+  int x1, y1, x2, y2;
+};
+
+ScreenRect windowOf(const Slot& slot) { return {slot.winX1, slot.winY1, slot.winX2, slot.winY2}; }
+
+// Whether a screen point has a pixel on the path in use: the text screen
+// has none, and points off the screen are never read or written.
+bool hasPixelAt(const Machine& machine, int x, int y) {
+  if (x < 0 || y < 0) return false;
+  if (machine.display.fastVideo) {
+    return x < machine.display.screenWidth && y < machine.display.screenHeight;
+  }
+  const Display& display = machine.pc.display;
+  return !display.textModeShown() && x < display.widthPixels() && y < display.heightPixels();
+}
+
+void plotOnScreen(Machine& machine, int x, int y, int colour) {
+  if (hasPixelAt(machine, x, y)) setPixel(machine, x, y, colour);
+}
+
+// The pixels under the drag outline: the top and bottom rows and the left
+// and right columns of a rectangle, index 0 at the left or top end. It grows
+// with the window, so windows of any size can be dragged; a point without a
+// pixel is marked and never written back.
+class OutlineStore {
+ public:
+  void save(Machine& machine, ScreenRect rect) {
+    rect_ = rect;
+    const std::size_t width = rect.x2 >= rect.x1 ? std::size_t(rect.x2 - rect.x1 + 1) : 0;
+    const std::size_t height = rect.y2 >= rect.y1 ? std::size_t(rect.y2 - rect.y1 + 1) : 0;
+    top_.resize(width);
+    bottom_.resize(width);
+    left_.resize(height);
+    right_.resize(height);
+    for (std::size_t k = 0; k < width; ++k) {
+      const int x = rect.x1 + int(k);
+      top_[k] = colourAt(machine, x, rect.y1);
+      bottom_[k] = colourAt(machine, x, rect.y2);
+    }
+    for (std::size_t k = 0; k < height; ++k) {
+      const int y = rect.y1 + int(k);
+      left_[k] = colourAt(machine, rect.x1, y);
+      right_[k] = colourAt(machine, rect.x2, y);
+    }
+  }
+
+  void restore(Machine& machine) const {
+    for (std::size_t k = 0; k < top_.size(); ++k) {
+      const int x = rect_.x1 + int(k);
+      writeBack(machine, x, rect_.y1, top_[k]);
+      writeBack(machine, x, rect_.y2, bottom_[k]);
+    }
+    for (std::size_t k = 0; k < left_.size(); ++k) {
+      const int y = rect_.y1 + int(k);
+      writeBack(machine, rect_.x1, y, left_[k]);
+      writeBack(machine, rect_.x2, y, right_[k]);
+    }
+  }
+
+ private:
+  static constexpr int NO_PIXEL = std::numeric_limits<int>::min();
+
+  static int colourAt(Machine& machine, int x, int y) {
+    if (!hasPixelAt(machine, x, y)) return NO_PIXEL;
+    getPixel(machine, x, y);
+    return machine.display.pixelColour;
+  }
+  static void writeBack(Machine& machine, int x, int y, int colour) {
+    if (colour != NO_PIXEL) setPixel(machine, x, y, colour);
+  }
+
+  ScreenRect rect_{};
+  std::vector<int> top_, bottom_, left_, right_;
+};
+
+// The outline of a dragged window: light and dark pixels in turn along each
+// edge, and light corners.
+void drawDottedOutline(Machine& machine, ScreenRect rect) {
+  for (int x = rect.x1; x <= rect.x2 - 1; x += 2) {
+    plotOnScreen(machine, x, rect.y1, OUTLINE_LIGHT);
+    plotOnScreen(machine, x, rect.y2, OUTLINE_LIGHT);
+    plotOnScreen(machine, x + 1, rect.y1, OUTLINE_DARK);
+    plotOnScreen(machine, x + 1, rect.y2, OUTLINE_DARK);
+  }
+  for (int y = rect.y1; y <= rect.y2 - 1; y += 2) {
+    plotOnScreen(machine, rect.x1, y, OUTLINE_LIGHT);
+    plotOnScreen(machine, rect.x2, y, OUTLINE_LIGHT);
+    plotOnScreen(machine, rect.x1, y + 1, OUTLINE_DARK);
+    plotOnScreen(machine, rect.x2, y + 1, OUTLINE_DARK);
+  }
+  plotOnScreen(machine, rect.x2, rect.y2, OUTLINE_LIGHT);
+  plotOnScreen(machine, rect.x1, rect.y2, OUTLINE_LIGHT);
+  plotOnScreen(machine, rect.x2, rect.y1, OUTLINE_LIGHT);
+}
+
+// A window edge as the slot table holds it; beyond 16 bits is an overflow.
+std::int16_t windowEdge(int value) {
+  if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max()) {
+    raiseRuntimeError();
+  }
+  return std::int16_t(value);
+}
+
+// Lets time pass until the mouse or the keyboard changes, without spinning:
+// the window keeps presenting, the virtual clock jumps to the next event.
+void waitForInput(Machine& machine) { machine.pc.idleUntil(Clock::NEVER, WakeOn::InputOrDeadline); }
+
+// Follows the mouse with a dotted outline of the window while the left
+// button is held, moving the window's rectangle with it; only the outline's
+// pixels are saved and restored, never the window's contents.
+void dragWindow(Machine& machine, int slotNumber) {
+  Slot& slot = machine.slots[std::size_t(slotNumber)];
+  pollMouse(machine);
+  const ScreenRect start = windowOf(slot);
+  const int grabX = machine.mouse.mouseX, grabY = machine.mouse.mouseY;
+  hidePointer(machine);
+  // The store always holds the pixels under the rectangle last outlined.
+  OutlineStore store;
+  store.save(machine, start);
+  for (;;) {
+    const int lastX = machine.mouse.mouseX, lastY = machine.mouse.mouseY;
+    pollMouse(machine);
+    machine.lastKey.clear();  // keys typed during a drag never reach a program
+    // The first pass compares with the 0, 0 that hiding the pointer left.
+    if (lastX != machine.mouse.mouseX || lastY != machine.mouse.mouseY) {
+      slot.winX1 = windowEdge(machine.mouse.mouseX - (grabX - start.x1));
+      slot.winY1 = windowEdge(machine.mouse.mouseY - (grabY - start.y1));
+      slot.winX2 = windowEdge(slot.winX1 + (start.x2 - start.x1));
+      slot.winY2 = windowEdge(slot.winY1 + (start.y2 - start.y1));
+      store.restore(machine);
+      store.save(machine, windowOf(slot));
+      drawDottedOutline(machine, windowOf(slot));
+    }
+    if (!isLeftButtonDown(machine)) break;
+    waitForInput(machine);
+  }
+  showPointer(machine);
+  machine.repairFlag = true;
+}
+
+// The reset of a program whose close box was pressed, with its file channel closed.
+void closeProgram(Machine& machine, int slotNumber) {
+  closeSlot(machine, slotNumber);
+  machine.pc.files.close(slotNumber);
+}
+
+// Looks for a pressed close box, front-most window first by the hit test,
+// and closes that program: in the raised style once the button is let go.
+// True when a program was closed.
+bool scanCloseBoxes(Machine& machine) {
+  for (int candidate = 2; candidate <= MAX_SLOTS; ++candidate) {
+    machine.curSlot = candidate;
+    const Slot& slot = machine.slots[std::size_t(candidate)];
+    if (!slot.running) continue;
+    pollMouse(machine);
+    const bool hit = pointerHitsRect(machine, slot.winX1 + CLOSE_BOX_FIRST, slot.winY1 + CLOSE_BOX_FIRST,
+                                     slot.winX1 + CLOSE_BOX_LAST, slot.winY1 + CLOSE_BOX_LAST) &&
+                     !slot.windowFixed;
+    if (!hit) continue;
+    if (machine.winStyle == window_style::RAISED) {
+      drawFigureLines(machine, PRESSED_CLOSE_BOX, {0, 0, 0, 0});
+      for (;;) {
+        pollMouse(machine);
+        machine.lastKey.clear();
+        if (!isLeftButtonDown(machine)) break;
+        waitForInput(machine);
+      }
+    }
+    closeProgram(machine, candidate);
+    return true;
+  }
+  pollMouse(machine);
+  machine.curSlot = 1;
+  return false;
+}
+
+void commandDoRepair(Machine& machine, Step&) {
+  machine.repairFlag = true;
+  machine.commandHandled = true;
+}
+
+}  // namespace
+
+void windowManagerStep(Machine& machine) {
+  pollMouse(machine);
+  const int last = machine.curSlot;
+  const Slot& slot = machine.slots[std::size_t(last)];
+  const bool onTitleStrip = pointerHitsRect(
+      machine, slot.winX1 + TITLE_STRIP_LEFT, slot.winY1 + TITLE_STRIP_TOP,
+      slot.winX2 - TITLE_STRIP_RIGHT_INSET, slot.winY1 + TITLE_STRIP_BOTTOM);
+  if (isLeftButtonDown(machine) && onTitleStrip && !slot.windowFixed) {
+    dragWindow(machine, last);
+    return;
+  }
+  pollMouse(machine);
+  // Slot 1's window has no working close box, and a step of slot 1 is never followed by a scan.
+  if (machine.curSlot > 1 && isLeftButtonDown(machine) && scanCloseBoxes(machine)) return;
+  if (machine.repairFlag) repairPass(machine);
+}
+
+void repairPass(Machine& machine) {
+  machine.errorContext.set(error_text::REPAIR);
+  for (int number = 1; number <= MAX_SLOTS; ++number) {
+    Slot& slot = machine.slots[std::size_t(number)];
+    if (!slot.running) continue;
+    machine.curSlot = number;
+    slot.lineCounter = 0;
+    const ProgramText& text = slot.programText;
+    std::size_t line = 0;
+    while (line < text.lineCount() && text.upperLine(line) != REPAIR_LINE) ++line;
+    if (line == text.lineCount()) {
+      slot.nextLine = line;  // the search ran past the end of the text
+      raiseRuntimeError();
+    }
+    slot.nextLine = line + 1;
+  }
+  machine.curSlot = MAX_SLOTS;
+  machine.repairFlag = false;
+}
+
+void registerWindowManagerCommands(HandlerTable& table) {
+  table[std::size_t(CommandId::DoRepair)] = commandDoRepair;
+}
+
+}  // namespace kemt

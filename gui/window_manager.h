@@ -1,0 +1,18 @@
+#pragma once
+// The window manager, run by the scheduler between interpreter steps: it
+// drags a window by its title strip, closes a program by its window's close
+// box, and, when a repair is due, sends every running program to the lines
+// after its "REPAIR" line, where it redraws its own window.
+namespace kemt {
+
+class Machine;
+
+// One pass over the mouse: a drag or a close, else the repair pass when one
+// is due. Works on the slot that ran the previous step and may change curSlot.
+void windowManagerStep(Machine& machine);
+
+// Sends every running program, in slot order, to the line after its first
+// "REPAIR" line; a program without one is a run-time error.
+void repairPass(Machine& machine);
+
+}  // namespace kemt

@@ -1,0 +1,33 @@
+#pragma once
+// Windows: each program's rectangle on the one shared screen, the global
+// window style that decides how frames, boxes and text are drawn, and the
+// hit test that respects the fixed front-to-back order of the slots.
+namespace kemt {
+
+class Machine;
+
+namespace window_style {
+constexpr int RAISED = 1;            // 3-D frame, striped title strip, recessed close box
+constexpr int FLAT = 2;              // black frame and title strip, coloured title bar and close box
+constexpr int NO_LIBRARY_BOXES = 3;  // filled boxes on the library path draw nothing
+constexpr int OUTLINE_BOXES = 4;     // the box commands draw flat outlines
+}  // namespace window_style
+
+// Where the window manager looks for a press, in window coordinates: the
+// close box, and the title strip from its left edge to W - 2.
+constexpr int CLOSE_BOX_FIRST = 1;
+constexpr int CLOSE_BOX_LAST = 10;
+constexpr int TITLE_STRIP_LEFT = 10;
+constexpr int TITLE_STRIP_RIGHT_INSET = 2;
+constexpr int TITLE_STRIP_TOP = 1;
+constexpr int TITLE_STRIP_BOTTOM = 10;
+
+// Whether the pointer, as the last driver call left it, lies in the screen
+// rectangle (edges included) and in no window of a slot above the current
+// one. Every slot above counts, running or not.
+bool pointerHitsRect(const Machine& machine, int x1, int y1, int x2, int y2);
+
+// Draws the executing program's window in the current style ("REWIN").
+void drawWindow(Machine& machine);
+
+}  // namespace kemt
