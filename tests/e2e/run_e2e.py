@@ -31,6 +31,8 @@ are a subset of the dump that must match:
                 so "\\u0000" is a NUL), or {"NAME": {"fill": "text",
                 "size": N}} for text repeated up to exactly N bytes
   $noFont       true: leave fontstd.fnt out of the directory
+  $outputFiles  {"NAME": "text"}: files the run must leave with exactly those
+                bytes (characters 0-255), or {"NAME": null}: no such file
   $picture      the --screenshot PNG: {"width", "height", "pixels": {"x,y":
                 index}, "palette": {"index": [r, g, b]}} (8-bit levels)
   $repeat       true: run twice and require byte-identical dumps
@@ -63,7 +65,7 @@ REL_TOLERANCE = 1e-6
 ORDERLY_ENDS = {"END", "FATAL", "NOPROGRAM", "IDLE", "UNTIL"}
 STEERING_FILES = {"expect.json", "args.txt"}
 STEERING_KEYS = {"$exit", "$stderr", "$stdout", "$screen", "$screenLines", "$args", "$events",
-                 "$files", "$noFont", "$repeat", "$skip", "$variants", "$note", "$picture"}
+                 "$files", "$noFont", "$outputFiles", "$repeat", "$skip", "$variants", "$note", "$picture"}
 
 
 class CaseFailure(Exception):
@@ -282,6 +284,21 @@ def check_picture(wanted, path, problems):
             problems.append(f"screenshot palette {entry}: expected {colour}, got {palette[int(entry)]}")
 
 
+def check_output_files(wanted, work, problems):
+    """$outputFiles: {"NAME": "bytes as characters 0-255"} or {"NAME": null}."""
+    for name, content in wanted.items():
+        path = work / name
+        if content is None:
+            if path.exists() or path.is_symlink():
+                problems.append(f"file {name}: should not exist")
+        elif not path.is_file():
+            problems.append(f"file {name}: missing")
+        else:
+            got = path.read_bytes()
+            if got != content.encode("latin-1"):
+                problems.append(f"file {name}: expected {content.encode('latin-1')!r}, got {got[:200]!r}")
+
+
 def run_case(kemt, font, case_dir, expect):
     unknown = [key for key in expect if key.startswith("$") and key not in STEERING_KEYS]
     if unknown:
@@ -296,6 +313,7 @@ def run_case(kemt, font, case_dir, expect):
         problems = check_run(expect, status, stdout, stderr, dump)
         if "$picture" in expect:
             check_picture(expect["$picture"], work / "screen.png", problems)
+        check_output_files(expect.get("$outputFiles", {}), work, problems)
         if expect.get("$repeat") and not problems:
             again = run_kemt(kemt, work, args)[3]
             if again != dump:
