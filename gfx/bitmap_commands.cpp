@@ -149,7 +149,11 @@ void commandSaveBitmap(Machine& machine, Step&) {
     for (int x = x1; x <= x2; ++x) {
       getPixel(machine, slot.winX1 + x, slot.winY1 + y);
       const int colour = machine.display.pixelColour;
-      if (colour < 0 || colour > 255) raiseRuntimeError();  // off the screen: no byte value
+      if (colour < 0 || colour > 255) {
+        // Off the screen: no byte value. The bytes before it are written.
+        files.write(OUTPUT_FILE, row);
+        raiseRuntimeError();
+      }
       row.push_back(char(colour));
     }
     if (!files.write(OUTPUT_FILE, row)) raiseRuntimeError();

@@ -1,0 +1,276 @@
+// The picture commands, run as programs: where BITMAP puts each byte, the
+// transparent colour, files that end early, the text-stream variants, and
+// SAVEBITMAP writing what BITMAP draws back.
+#include "tests/unit/program_run.h"
+
+#include <map>
+#include <utility>
+
+#include "gfx/primitives.h"
+#include "kernel/error_texts.h"
+
+namespace kemt::testing {
+namespace {
+
+using Pixels = std::map<std::pair<int, int>, int>;
+
+class BitmapTest : public ProgramRun {
+ protected:
+  SessionResult runLines(const std::vector<std::string>& lines) {
+    std::string program;
+    for (const std::string& line : lines) program += line + "\r\n";
+    return run(program + "END\r\n");
+  }
+  int pixel(int x, int y) {
+    getPixel(machine(), x, y);
+    return machine().display.pixelColour;
+  }
+  // A pixel of the 640 x 480 direct mode, read from the frame buffer, which
+  // keeps its contents when the fatal error screen shows the text screen.
+  int framePixel(int x, int y) {
+    Display& display = machine().pc.display;
+    const int offset = y * 640 + x;
+    display.setVideoWindowPosition(std::uint16_t(offset / 65536 * 16));
+    return display.readVideoMemory(std::uint16_t(offset % 65536));
+  }
+  void windowAt(int x, int y) {
+    beforeRun = [x, y](Machine& machine) {
+      machine.slots[1].winX1 = std::int16_t(x);
+      machine.slots[1].winY1 = std::int16_t(y);
+    };
+  }
+  static std::string bytes(std::initializer_list<int> values) {
+    std::string text;
+    for (const int value : values) text.push_back(char(value));
+    return text;
+  }
+};
+
+TEST_F(BitmapTest, BytesGoFromTheBottomRowUpInWindowCoordinates) {
+  const std::string fourBytes = bytes({1, 2, 3, 4});
+  const struct {
+    const char* note;
+    std::vector<std::string> lines;
+    std::string file;
+    Pixels expected;
+  } cases[] = {
+      {"bottom row first", {"BITMAP", "0", "1", "1", "2", "2", "pic.bmp"}, fourBytes,
+       {{{1, 2}, 1}, {{2, 2}, 2}, {{1, 1}, 3}, {{2, 1}, 4}, {{0, 0}, 9}, {{3, 3}, 9}}},
+      {"transparent colour", {"BITMAPTR", "0", "1", "1", "2", "2", "pic.bmp", "3"}, fourBytes,
+       {{{1, 2}, 1}, {{2, 2}, 2}, {{1, 1}, 9}, {{2, 1}, 4}}},
+      {"left and top", {"BITMAP", "0", "10", "20", "2", "2", "PIC.BMP"}, fourBytes,
+       {{{10, 20}, 3}, {{11, 20}, 4}, {{10, 21}, 1}, {{11, 21}, 2}, {{9, 19}, 9}}},
+      {"header skipped unread", {"BITMAP", "3", "1", "1", "2", "1", "pic.bmp"}, "BM\x1A" + bytes({5, 6, 7}),
+       {{{1, 1}, 5}, {{2, 1}, 6}, {{3, 1}, 9}}},
+      {"width 0 reads only the header", {"BITMAP", "2", "1", "1", "0", "3", "pic.bmp"}, "BM", {{{1, 1}, 9}}},
+      {"height 0 reads only the header", {"BITMAP", "2", "1", "1", "3", "0", "pic.bmp"}, "BM", {{{1, 1}, 9}}},
+      {"byte 26 is a colour", {"BITMAP", "0", "1", "1", "1", "1", "pic.bmp"}, bytes({26}), {{{1, 1}, 26}}},
+      // x + 0.5 - 1 for x = 1, 2, 3 is 0.5, 1.5, 2.5: rounded to 0, 2 and 2, halves to even.
+      {"fractions round halves to even", {"BITMAP", "0", "0.5", "1", "3", "1", "pic.bmp"}, bytes({1, 2, 3}),
+       {{{0, 1}, 1}, {{1, 1}, 9}, {{2, 1}, 3}}},
+      {"width and height are rounded", {"BITMAP", "0", "1", "1", "1.5", "0.6", "pic.bmp"}, bytes({7, 8}),
+       {{{1, 1}, 7}, {{2, 1}, 8}}},
+      {"bytes after the picture are not read", {"BITMAP", "0", "1", "1", "1", "1", "pic.bmp"}, bytes({4, 5, 6}),
+       {{{1, 1}, 4}, {{2, 1}, 9}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    writeFile("pic.bmp", c.file);
+    std::vector<std::string> lines = {"INITSCREEN", "13", "LINEBF", "0", "0", "40", "40", "9"};
+    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    ASSERT_EQ(runLines(lines).reason, EndReason::End) << errorText();
+    for (const auto& [at, colour] : c.expected) {
+      EXPECT_EQ(pixel(at.first, at.second), colour) << at.first << "," << at.second;
+    }
+  }
+}
+
+TEST_F(BitmapTest, TheWindowOriginMovesThePicture) {
+  windowAt(30, 40);
+  writeFile("pic.bmp", bytes({1, 2, 3, 4}));
+  ASSERT_EQ(runLines({"INITSCREEN", "13", "BITMAP", "0", "1", "1", "2", "2", "pic.bmp"}).reason, EndReason::End);
+  EXPECT_EQ(pixel(31, 41), 3);
+  EXPECT_EQ(pixel(32, 42), 2);
+  EXPECT_EQ(pixel(1, 1), 0);
+}
+
+TEST_F(BitmapTest, ANameFromAVariableIsUsedAsStored) {
+  writeFile("Pic.Bmp", bytes({12}));
+  ASSERT_EQ(runLines({"INITSCREEN", "13", "VARIS", "VAR5", "Pic.Bmp", "BITMAP", "0", "0", "0", "1", "1", "var5"}).reason,
+            EndReason::End);
+  EXPECT_EQ(pixel(0, 0), 12);
+  EXPECT_EQ(runLines({"INITSCREEN", "13", "VARIS", "VAR6", "none.bmp", "BITMAPTR", "0", "0", "0", "1", "1", "VAR6", "0"}).reason,
+            EndReason::Fatal);
+  EXPECT_EQ(errorText(), std::string(error_text::BITMAPTR) + "none.bmp");
+}
+
+// On the direct path the frame buffer keeps what was drawn before the fatal error.
+TEST_F(BitmapTest, AFileThatEndsEarlyKeepsWhatWasDrawn) {
+  for (const char* command : {"BITMAP", "BITMAPTR", "BITMAP'FAST", "BITMAPTR'FAST"}) {
+    SCOPED_TRACE(command);
+    const bool transparent = std::string_view(command).starts_with("BITMAPTR");
+    writeFile("short.bmp", "HD" + bytes({1, 2, 3}));
+    std::vector<std::string> lines = {"INITSCREEN", "15", "LINEBF", "0", "0", "9", "9", "9",
+                                      command, "2", "1", "1", "2", "2", "short.bmp"};
+    if (transparent) lines.push_back("200");
+    EXPECT_EQ(runLines(lines).reason, EndReason::Fatal);
+    EXPECT_EQ(errorText(),
+              std::string(transparent ? error_text::BITMAPTR : error_text::BITMAP) + "SHORT.BMP");
+    EXPECT_EQ(framePixel(1, 2), 1);
+    EXPECT_EQ(framePixel(2, 2), 2);
+    EXPECT_EQ(framePixel(1, 1), 3);
+    EXPECT_EQ(framePixel(2, 1), 9);  // the last pixel, the right end of the top row
+  }
+  writeFile("header.bmp", "H");
+  EXPECT_EQ(runLines({"INITSCREEN", "13", "BITMAP", "2", "1", "1", "0", "0", "header.bmp"}).reason, EndReason::Fatal);
+  EXPECT_EQ(errorText(), std::string(error_text::BITMAP) + "HEADER.BMP");
+  EXPECT_EQ(runLines({"INITSCREEN", "13", "BITMAP", "0", "1", "1", "1", "1", "nofile.bmp"}).reason, EndReason::Fatal);
+  EXPECT_EQ(errorText(), std::string(error_text::BITMAP) + "NOFILE.BMP");
+}
+
+TEST_F(BitmapTest, TheTextStreamVariantsEndAtByte26) {
+  writeFile("pic.bmp", bytes({5, 26, 7, 8}));
+  EXPECT_EQ(runLines({"INITSCREEN", "15", "BITMAP'FAST", "0", "0", "0", "4", "1", "pic.bmp"}).reason,
+            EndReason::Fatal);
+  EXPECT_EQ(errorText(), std::string(error_text::BITMAP) + "PIC.BMP");
+  EXPECT_EQ(framePixel(0, 0), 5);
+  EXPECT_EQ(framePixel(1, 0), 0);
+  writeFile("head.bmp", bytes({26, 5}));
+  EXPECT_EQ(runLines({"INITSCREEN", "15", "BITMAPTR'FAST", "1", "0", "0", "1", "1", "head.bmp", "0"}).reason,
+            EndReason::Fatal);
+  EXPECT_EQ(errorText(), std::string(error_text::BITMAPTR) + "HEAD.BMP");
+
+  // Otherwise the same picture as the byte variant.
+  writeFile("pic.bmp", bytes({5, 6, 7, 8}));
+  ASSERT_EQ(runLines({"INITSCREEN", "13", "BITMAPTR'FAST", "0", "0", "0", "2", "2", "pic.bmp", "6"}).reason,
+            EndReason::End);
+  EXPECT_EQ(pixel(0, 1), 5);
+  EXPECT_EQ(pixel(1, 1), 0);
+  EXPECT_EQ(pixel(0, 0), 7);
+  EXPECT_EQ(pixel(1, 0), 8);
+
+  // With the capture of unknown lines on, the apostrophe cuts the keyword: byte 26 is drawn.
+  writeFile("pic.bmp", bytes({26}));
+  ASSERT_EQ(runLines({"INITSCREEN", "13", "ENUNKCOM", "BITMAP'FAST", "0", "0", "0", "1", "1", "pic.bmp"}).reason,
+            EndReason::End);
+  EXPECT_EQ(pixel(0, 0), 26);
+}
+
+TEST_F(BitmapTest, ThePointerIsHiddenWhileThePictureIsDrawn) {
+  writeFile("pic.bmp", bytes({1, 2, 3}));
+  // A whole picture: hidden and shown again.
+  ASSERT_EQ(runLines({"INITSCREEN", "15", "SHOWMOUSE", "+", "BITMAPTR", "0", "0", "0", "3", "1", "pic.bmp", "0"}).reason,
+            EndReason::End);
+  EXPECT_TRUE(machine().pc.mouseDriver.visible());
+  // A file that ends in its header fails before the pointer is hidden; one that
+  // ends among its pixels fails with the pointer hidden.
+  EXPECT_EQ(runLines({"INITSCREEN", "15", "SHOWMOUSE", "+", "BITMAP", "9", "0", "0", "1", "1", "pic.bmp"}).reason,
+            EndReason::Fatal);
+  EXPECT_TRUE(machine().pc.mouseDriver.visible());
+  EXPECT_EQ(runLines({"INITSCREEN", "15", "SHOWMOUSE", "+", "BITMAP", "0", "0", "0", "9", "1", "pic.bmp"}).reason,
+            EndReason::Fatal);
+  EXPECT_FALSE(machine().pc.mouseDriver.visible());
+}
+
+TEST_F(BitmapTest, PositionsAndSizesBeyondSixteenBitsAreFatal) {
+  writeFile("pic.bmp", bytes({1, 2, 3, 4}));
+  const struct {
+    std::vector<std::string> operands;  // H, L, T, W, R
+    std::string_view context;
+  } cases[] = {
+      {{"40000", "0", "0", "1", "1"}, error_text::IN_COMMAND},  // the header length, read first
+      {{"0", "0", "0", "40000", "1"}, error_text::BITMAP},      // rounded once the file is open
+      {{"0", "40000", "0", "1", "1"}, error_text::BITMAP},      // a pixel that cannot be placed
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines = {"INITSCREEN", "13", "BITMAP"};
+    lines.insert(lines.end(), c.operands.begin(), c.operands.end());
+    lines.push_back("pic.bmp");
+    EXPECT_EQ(runLines(lines).reason, EndReason::Fatal);
+    EXPECT_TRUE(errorText().starts_with(c.context)) << errorText();
+  }
+  // A transparent pixel is never placed, so its position does not matter.
+  ASSERT_EQ(runLines({"INITSCREEN", "13", "BITMAPTR", "0", "40000", "0", "1", "1", "pic.bmp", "1"}).reason,
+            EndReason::End);
+}
+
+TEST_F(BitmapTest, SaveBitmapWritesTheHeaderThenRowsFromTheBottom) {
+  writeFile("template.bmp", "0123456789ABCDEF");
+  ASSERT_EQ(runLines({"INITSCREEN", "13", "PSET", "0", "0", "10", "PSET", "1", "0", "11", "PSET", "2", "0", "12",
+                      "PSET", "3", "0", "13", "PSET", "0", "1", "20", "PSET", "3", "1", "23",
+                      "SAVEBITMAP", "template.bmp", "10", "0", "0", "3", "1", "out.bmp"})
+                .reason,
+            EndReason::End)
+      << errorText();
+  EXPECT_EQ(readFile("out.bmp"), "0123456789" + bytes({20, 0, 0, 23, 10, 11, 12, 13}));
+
+  // An empty rectangle writes the header only; the output name may come from a variable.
+  ASSERT_EQ(runLines({"INITSCREEN", "13", "VARIS", "VAR6", "Named.Bmp", "SAVEBITMAP", "template.bmp", "4", "0", "5",
+                      "3", "4", "var6", "SAVEBITMAP", "template.bmp", "2", "5", "0", "4", "3", "other.bmp"})
+                .reason,
+            EndReason::End);
+  EXPECT_EQ(readFile("Named.Bmp"), "0123");
+  EXPECT_EQ(readFile("other.bmp"), "01");
+}
+
+TEST_F(BitmapTest, SaveBitmapFailuresUseTheCommandsText) {
+  writeFile("template.bmp", "0123");
+  writeFile("var5", "T");  // a template one byte long
+  const std::string inCommand = std::string(error_text::IN_COMMAND) + "SAVEBITMAP";
+  const struct {
+    const char* note;
+    std::vector<std::string> lines;
+    std::string output;  // what the output file holds afterwards
+  } cases[] = {
+      {"template shorter than the header", {"SAVEBITMAP", "template.bmp", "6", "0", "0", "0", "0", "out.bmp"}, "0123"},
+      {"a pixel off the screen", {"SAVEBITMAP", "template.bmp", "1", "318", "0", "320", "0", "out.bmp"},
+       std::string("0") + char(0) + char(0)},
+      {"no template", {"SAVEBITMAP", "none.bmp", "1", "0", "0", "0", "0", "out.bmp"}, ""},
+      {"the template name is never a variable", {"VARIS", "VAR5", "template.bmp", "SAVEBITMAP", "var5", "2", "0", "0",
+                                                 "0", "0", "out.bmp"}, "T"},
+      {"an output that cannot be made", {"SAVEBITMAP", "template.bmp", "1", "0", "0", "0", "0", "nodir\\out.bmp"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.note);
+    std::filesystem::remove(directory_ / "out.bmp");
+    std::vector<std::string> lines = {"INITSCREEN", "13"};
+    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    EXPECT_EQ(runLines(lines).reason, EndReason::Fatal);
+    EXPECT_EQ(readFile("out.bmp"), c.output);
+    EXPECT_EQ(errorText(), inCommand);
+    EXPECT_FALSE(machine().pc.files.isOpen(1));
+    EXPECT_FALSE(machine().pc.files.isOpen(2));
+  }
+}
+
+TEST_F(BitmapTest, ASavedRectangleDrawsBackTheSamePixels) {
+  writeFile("template.bmp", std::string(1078, 'h'));
+  for (const char* mode : {"13", "15"}) {
+    SCOPED_TRACE(mode);
+    std::vector<std::string> lines = {"INITSCREEN", mode};
+    // A pattern of lines and boxes in the rectangle (5, 7)-(36, 22).
+    for (int i = 0; i < 8; ++i) {
+      for (const std::string& line : {std::string("LINE"), std::to_string(5 + i * 4), std::string("7"),
+                                      std::to_string(36 - i), std::string("22"), std::to_string(16 + i * 29)}) {
+        lines.push_back(line);
+      }
+    }
+    for (const char* line : {"LINEBF", "10", "10", "14", "12", "200", "PSET", "36", "22", "255",
+                                    "SAVEBITMAP", "template.bmp", "1078", "5", "7", "36", "22", "saved.bmp",
+                                    "LINEBF", "0", "0", "60", "60", "0", "BITMAP", "1078", "5", "7", "32", "16",
+                                    "saved.bmp", "SAVEBITMAP", "template.bmp", "1078", "5", "7", "36", "22",
+                                    "again.bmp"}) {
+      lines.push_back(line);
+    }
+    ASSERT_EQ(runLines(lines).reason, EndReason::End) << errorText();
+    const std::string saved = readFile("saved.bmp");
+    ASSERT_EQ(saved.size(), 1078u + 32 * 16);
+    EXPECT_EQ(readFile("again.bmp"), saved);
+    EXPECT_EQ(saved.substr(1078, 32).back(), char(255));  // the bottom row comes first
+    EXPECT_EQ(pixel(4, 7), 0);
+    EXPECT_EQ(pixel(37, 22), 0);
+  }
+}
+
+}  // namespace
+}  // namespace kemt::testing
