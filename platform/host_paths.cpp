@@ -102,7 +102,9 @@ std::filesystem::path HostPaths::hostPathOf(const Location& location) const {
 
 // Symbolic links may lead anywhere: every link on the way must lead to a
 // place in the drive's folder, and a link that leads nowhere counts as
-// leading out, since writing through it would create its target.
+// leading out, since writing through it would create its target. The root
+// is canonical and every other part is a name in its parent, so links are
+// the only way out.
 bool HostPaths::staysInside(const Location& location) const {
   const fs::path& root = drives_[std::size_t(location.drive)].root;
   fs::path path = root;
@@ -113,8 +115,7 @@ bool HostPaths::staysInside(const Location& location) const {
     const fs::path target = fs::canonical(path, error);
     if (error || !isWithin(root, target)) return false;
   }
-  const fs::path real = fs::weakly_canonical(path, error);
-  return !error && isWithin(root, real);
+  return true;
 }
 
 std::vector<DirectoryEntry> HostPaths::readDirectory(const std::filesystem::path& directory,

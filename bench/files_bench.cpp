@@ -1,0 +1,102 @@
+// Pictures and text files, headless: BITMAP of a 640 x 480 picture on the
+// direct path (VESA 640 x 480) and through the library (mode 12), SAVEBITMAP
+// of the same area, and FILEAPP lines. Each run starts a fresh machine,
+// whose start-up is shared by many repetitions in one program.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "host/session.h"
+
+namespace {
+
+constexpr int PICTURE_WIDTH = 640;
+constexpr int PICTURE_HEIGHT = 480;
+constexpr int HEADER_BYTES = 1078;  // an 8-bit BMP's headers and palette
+constexpr int PICTURES_PER_RUN = 100;
+constexpr int LINES_PER_RUN = 20000;
+
+// A program that runs a command `times` times in a counted loop, then ends.
+std::string repeatingProgram(const std::string& setup, const std::string& command, int times) {
+  return setup + "VARIS\r\nVAR1\r\n0\r\nLOOP\r\n" + command +
+         "CALC\r\nVAR1\r\n+\r\n1\r\nIF>THEN\r\nVAR1\r\n" + std::to_string(times - 1) +
+         "\r\nEND\r\nENDIF\r\nGOTO\r\nloop\r\n";
+}
+
+class Workspace {
+ public:
+  explicit Workspace(const std::string& name) {
+    directory_ = std::filesystem::temp_directory_path() /
+                 ("kemt-files-bench-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::create_directories(directory_);
+    write("fontstd.fnt", "bench\r\nfont\r\n" + std::string(12416, '.') + "\r\n");
+    std::string picture(HEADER_BYTES, 'h');
+    for (int i = 0; i < PICTURE_WIDTH * PICTURE_HEIGHT; ++i) picture.push_back(char((i * 7 + i / 640) % 256));
+    write("picture.bmp", picture);
+  }
+  ~Workspace() { std::filesystem::remove_all(directory_); }
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(directory_ / name, std::ios::binary) << text;
+  }
+  const std::filesystem::path& directory() const { return directory_; }
+
+ private:
+  std::filesystem::path directory_;
+};
+
+void runProgram(benchmark::State& state, const std::string& name, const std::string& program,
+                int repetitions, const char* counterName) {
+  Workspace workspace(name);
+  workspace.write("os.os", program);
+  std::int64_t done = 0;
+  for (auto _ : state) {
+    std::filesystem::remove(workspace.directory() / "log.txt");
+    kemt::SessionOptions options;
+    options.commandTail = "OS.OS";
+    options.currentDirectory = workspace.directory();
+    std::optional<kemt::EventScriptError> error;
+    options.events = kemt::parseEventScript("0 key SPACE\n", error);
+    kemt::Session session(std::move(options));
+    if (session.run().reason != kemt::EndReason::End) {
+      state.SkipWithError(session.machine().errorContext.text().c_str());
+      return;
+    }
+    done += repetitions;
+  }
+  state.counters[counterName] = benchmark::Counter(double(done), benchmark::Counter::kIsRate);
+}
+
+const std::string DRAW = "BITMAP\r\n1078\r\n0\r\n0\r\n640\r\n480\r\npicture.bmp\r\n";
+const std::string SAVE = "SAVEBITMAP\r\npicture.bmp\r\n1078\r\n0\r\n0\r\n639\r\n479\r\nsaved.bmp\r\n";
+
+void BM_BitmapDirect640x480(benchmark::State& state) {
+  runProgram(state, "draw-direct", repeatingProgram("INITSCREEN\r\n15\r\n", DRAW, PICTURES_PER_RUN), PICTURES_PER_RUN,
+             "pictures_per_second");
+}
+
+void BM_BitmapLibrary640x480(benchmark::State& state) {
+  runProgram(state, "draw-library", repeatingProgram("INITSCREEN\r\n12\r\n", DRAW, PICTURES_PER_RUN), PICTURES_PER_RUN,
+             "pictures_per_second");
+}
+
+void BM_SaveBitmapDirect640x480(benchmark::State& state) {
+  runProgram(state, "save-direct", repeatingProgram("INITSCREEN\r\n15\r\n", SAVE, PICTURES_PER_RUN), PICTURES_PER_RUN,
+             "pictures_per_second");
+}
+
+void BM_FileAppLines(benchmark::State& state) {
+  runProgram(state, "append",
+             repeatingProgram("VARIS\r\nVAR5\r\nA line of text, as a log keeps it\r\n",
+                              "FILEAPP\r\nlog.txt\r\nVAR5\r\n", LINES_PER_RUN),
+             LINES_PER_RUN, "lines_per_second");
+}
+
+BENCHMARK(BM_BitmapDirect640x480)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BitmapLibrary640x480)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveBitmapDirect640x480)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileAppLines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
