@@ -135,6 +135,13 @@ std::int16_t windowEdge(int value) {
   return std::int16_t(value);
 }
 
+// Keys typed while the window manager holds the machine are dropped, so
+// that none of them reaches a program's "QUICKINPUT" afterwards.
+void dropKeys(Machine& machine) {
+  while (machine.pc.keyboard.hasKey()) machine.pc.keyboard.takeKey();
+  machine.lastKey.clear();
+}
+
 // Lets time pass until the mouse or the keyboard changes, without spinning:
 // the window keeps presenting, the virtual clock jumps to the next event.
 void waitForInput(Machine& machine) { machine.pc.idleUntil(Clock::NEVER, WakeOn::InputOrDeadline); }
@@ -154,7 +161,7 @@ void dragWindow(Machine& machine, int slotNumber) {
   for (;;) {
     const int lastX = machine.mouse.mouseX, lastY = machine.mouse.mouseY;
     pollMouse(machine);
-    machine.lastKey.clear();  // keys typed during a drag never reach a program
+    dropKeys(machine);
     // The first pass compares with the 0, 0 that hiding the pointer left.
     if (lastX != machine.mouse.mouseX || lastY != machine.mouse.mouseY) {
       slot.winX1 = windowEdge(machine.mouse.mouseX - (grabX - start.x1));
@@ -195,7 +202,7 @@ bool scanCloseBoxes(Machine& machine) {
       drawFigureLines(machine, PRESSED_CLOSE_BOX, {0, 0, 0, 0});
       for (;;) {
         pollMouse(machine);
-        machine.lastKey.clear();
+        dropKeys(machine);
         if (!isLeftButtonDown(machine)) break;
         waitForInput(machine);
       }
