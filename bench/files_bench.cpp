@@ -94,9 +94,9 @@ void BM_FileAppLines(benchmark::State& state) {
              LINES_PER_RUN, "lines_per_second");
 }
 
-BENCHMARK(BM_BitmapDirect640x480)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BitmapLibrary640x480)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveBitmapDirect640x480)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FileAppLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BitmapDirect640x480)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BitmapLibrary640x480)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveBitmapDirect640x480)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FileAppLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
