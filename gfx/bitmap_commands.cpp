@@ -71,8 +71,10 @@ void drawPicture(Machine& machine, Transparency transparency, Reading reading) {
   }
   if (!skipBytes(files, WORK_FILE, header)) raiseRuntimeError();
   hidePointer(machine);
-  const int columns = roundOrRaise(width);
+  // The height is rounded as the row loop starts, the width as the first
+  // row's loop starts: a width out of range fails only when a row is drawn.
   const int rows = roundOrRaise(height);
+  const int columns = rows >= 1 ? roundOrRaise(width) : 0;
   const Slot& slot = machine.current();
 
   // A column's screen x is the same in every row: worked out once.

@@ -189,6 +189,8 @@ TEST_F(BitmapTest, PositionsAndSizesBeyondSixteenBitsAreFatal) {
     EXPECT_EQ(runLines(lines).reason, EndReason::Fatal);
     EXPECT_TRUE(errorText().starts_with(c.context)) << errorText();
   }
+  // A width is rounded only when a row is drawn.
+  ASSERT_EQ(runLines({"INITSCREEN", "13", "BITMAP", "0", "0", "0", "40000", "0", "pic.bmp"}).reason, EndReason::End);
   // A transparent pixel is never placed, so its position does not matter.
   ASSERT_EQ(runLines({"INITSCREEN", "13", "BITMAPTR", "0", "40000", "0", "1", "1", "pic.bmp", "1"}).reason,
             EndReason::End);
