@@ -100,6 +100,7 @@ CommandInterpreter::CommandInterpreter(HostPaths& drives, Environment environmen
       hostCommands_(hostCommands),
       console_(console) {}
 
+// /C runs one line, /K one line and then the prompt, anything else the prompt.
 void CommandInterpreter::run(std::string_view tail) {
   tail = trimLeft(tail);
   if (tail.size() >= 2 && tail[0] == '/' && (tail[1] == 'C' || tail[1] == 'c')) {
@@ -206,6 +207,9 @@ void CommandInterpreter::runInteractive() {
 
 // --- Dispatch --------------------------------------------------------------
 
+// The command word ends at the first delimiter, so "CD.." and "DIR/W" are
+// CD with ".." and DIR with /W; arguments are split at blanks, commas,
+// semicolons and equals signs, and each "/" starts a switch.
 CommandInterpreter::CommandLine CommandInterpreter::parse(std::string_view line) {
   CommandLine command;
   line = trimLeft(line);
@@ -236,6 +240,7 @@ CommandInterpreter::CommandLine CommandInterpreter::parse(std::string_view line)
   return command;
 }
 
+// A drive change, an internal command from the table, or else a host command.
 void CommandInterpreter::runLine(std::string_view line) {
   enum class Arguments { Names, Text };
   struct InternalCommand {
@@ -291,6 +296,7 @@ void CommandInterpreter::runLine(std::string_view line) {
   runHostLine(trimmed);
 }
 
+// Host commands run only when the user allowed them; their output is printed when they end.
 void CommandInterpreter::runHostLine(std::string_view line) {
   if (hostCommands_ == HostCommands::Refused) {
     print(BAD_COMMAND);
@@ -308,6 +314,7 @@ void CommandInterpreter::runHostLine(std::string_view line) {
 
 // --- Internal commands -----------------------------------------------------
 
+// CD: prints a drive's current directory, or changes one.
 void CommandInterpreter::changeDirectory(const CommandLine& command) {
   if (command.arguments.size() > 1) {
     print(std::string(TOO_MANY_PARAMETERS) + command.arguments[1]);
@@ -335,6 +342,8 @@ void CommandInterpreter::changeDirectory(const CommandLine& command) {
   print(INVALID_DIRECTORY);
 }
 
+// DIR: the entries matching a pattern, with sizes, wide or bare; a directory
+// lists all it holds, and a name without an extension stands for NAME.*.
 void CommandInterpreter::listDirectory(const CommandLine& command) {
   if (command.arguments.size() > 1) {
     print(std::string(TOO_MANY_PARAMETERS) + command.arguments[1]);
@@ -400,6 +409,7 @@ void CommandInterpreter::listDirectory(const CommandLine& command) {
         " bytes");
 }
 
+// TYPE: prints a file as text up to its byte 26.
 void CommandInterpreter::typeFile(const CommandLine& command) {
   if (command.arguments.empty()) {
     print(PARAMETER_MISSING);
@@ -516,6 +526,7 @@ void CommandInterpreter::copyFiles(const CommandLine& command) {
   copied(count);
 }
 
+// DEL: removes the files matching a pattern, asking first when it matches everything.
 void CommandInterpreter::deleteFiles(const CommandLine& command) {
   if (command.arguments.empty()) {
     print(PARAMETER_MISSING);
@@ -545,6 +556,7 @@ void CommandInterpreter::deleteFiles(const CommandLine& command) {
   }
 }
 
+// REN: renames matching files within their directory, to a name or by a template.
 void CommandInterpreter::renameFiles(const CommandLine& command) {
   if (command.arguments.size() < 2) {
     print(PARAMETER_MISSING);
@@ -584,6 +596,7 @@ void CommandInterpreter::renameFiles(const CommandLine& command) {
   }
 }
 
+// MD: makes one directory where no file or directory of that name is.
 void CommandInterpreter::makeDirectory(const CommandLine& command) {
   if (command.arguments.empty()) {
     print(PARAMETER_MISSING);
@@ -599,6 +612,7 @@ void CommandInterpreter::makeDirectory(const CommandLine& command) {
   if (!path || !fs::create_directory(*path, error)) print(CANNOT_MAKE_DIRECTORY);
 }
 
+// RD: removes one empty directory that is no drive's root or current directory.
 void CommandInterpreter::removeDirectory(const CommandLine& command) {
   if (command.arguments.empty()) {
     print(PARAMETER_MISSING);

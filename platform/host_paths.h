@@ -102,9 +102,13 @@ class HostPaths {
   };
   enum class LastPart { MustExist, MayBeNew };
 
+  // Where a DOS name leads, part by part; nothing when it names no place
+  // inside its drive (with MayBeNew, its last part may be a new name).
   std::optional<Location> resolve(std::string_view dosName, LastPart lastPart) const;
   std::filesystem::path hostPathOf(const Location& location) const;
+  // "C:\SUB\DEEP" for a place on a drive.
   std::string textOf(int drive, const std::vector<std::string>& parts) const;
+  // Whether every symbolic link on the way leads to a place inside the drive.
   bool staysInside(const Location& location) const;
   // The listable entries of a host directory, each with its short name.
   std::vector<DirectoryEntry> readDirectory(const std::filesystem::path& directory, int drive) const;
