@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view BAD_COMMAND = "Bad command or file name";
-constexpr std::string_view INVALID_DRIVE = "Invalid drive specification";
+constexpr std::string_view INVALID_DRIVE = "Invalid drive";
 constexpr std::string_view INVALID_DIRECTORY = "Invalid directory";
 constexpr std::string_view FILE_NOT_FOUND = "File not found";
 constexpr std::string_view PARAMETER_MISSING = "Required parameter missing";

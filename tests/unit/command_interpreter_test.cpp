@@ -128,9 +128,9 @@ TEST_F(CommandInterpreterTest, ChangesDirectoriesAndDrives) {
       {"CD NOWHERE", {"Invalid directory"}, "C:\\"},
       {"CD A:\\GAMES", {}, "C:\\"},  // another drive's directory; the current drive stays
       {"CD A:", {"A:\\GAMES"}, "C:\\"},
-      {"CD B:", {"Invalid drive specification"}, "C:\\"},
+      {"CD B:", {"Invalid drive"}, "C:\\"},
       {"a:", {}, "A:\\GAMES"},
-      {"B:", {"Invalid drive specification"}, "A:\\GAMES"},
+      {"B:", {"Invalid drive"}, "A:\\GAMES"},
       {"  C:  ", {}, "C:\\"},
       {"CD SUB DEEP", {"Too many parameters - DEEP"}, "C:\\"},
       {"CD /etc", {"Invalid switch - /E"}, "C:\\"},
@@ -161,7 +161,7 @@ TEST_F(CommandInterpreterTest, ListsDirectories) {
                                   "LONGFI~1.TXT    OS.OS           [SUB]", "        2 file(s)         15 bytes"}));
   EXPECT_EQ(run("DIR *.BMP"), (Lines{" Volume in drive C has no label", " Directory of C:\\", "", "File not found"}));
   EXPECT_EQ(run("DIR NODIR\\*.*"), Lines{"File not found"});
-  EXPECT_EQ(run("DIR Q:"), Lines{"Invalid drive specification"});
+  EXPECT_EQ(run("DIR Q:"), Lines{"Invalid drive"});
   EXPECT_EQ(run("DIR /X"), Lines{"Invalid switch - /X"});
   EXPECT_EQ(run("DIR ..\\*.*"), Lines{"File not found"});
 }
