@@ -15,7 +15,7 @@ WIN
 REPAIR
 REWIN
 FONT
-D draws, S saves, L loads, Q quits
+D draw, S save, L load, Q quit
 8
 16
 FONT
@@ -113,6 +113,18 @@ BITMAP
 120
 SNAPSHOT.BMP
 KEYS
+CRSFIELD
+12
+36
+171
+155
+next
+CRSFIELD
+188
+36
+347
+155
+tosave
 KEYWAIT
 d
 next

@@ -45,6 +45,16 @@ TEST_F(PictureExamples, TheViewerShowsThePictureOfTheKeyPressed) {
   EXPECT_EQ(pixel(383, 83), 8);  // the frame round the picture
 }
 
+TEST_F(PictureExamples, AClickOnANameShowsItsPicture) {
+  // The third name's row spans window y 80 to 96; the window's origin is (200, 40).
+  const SessionResult result =
+      run("", "VIEWER.OS", "0 key SPACE\n5 mouse 250 128 left\n5.2 mouse 250 128\n6 key q\n", 60);
+  EXPECT_EQ(result.reason, EndReason::NoProgram) << errorText();
+  for (const auto& [x, y] : {std::pair{0, 0}, {159, 119}, {45, 17}, {100, 80}}) {
+    EXPECT_EQ(pixel(384 + x, 84 + y), picturePixel("TILES.BMP", x, y)) << x << "," << y;
+  }
+}
+
 TEST_F(PictureExamples, TheSnapshotIsSavedAndDrawnBack) {
   const SessionResult result = run("", "SNAPSHOT.OS", "0 key SPACE\n5 key q\n", 60);
   EXPECT_EQ(result.reason, EndReason::NoProgram) << errorText();
@@ -62,6 +72,20 @@ TEST_F(PictureExamples, TheSnapshotIsSavedAndDrawnBack) {
     }
   }
   EXPECT_GT(differentFromBackground, 100);  // there was something to save
+}
+
+// Started by a first program as a desktop starts them, side by side in one
+// screen: the viewer lists the snapshot as well once it is saved.
+TEST_F(PictureExamples, BothRunSideBySide) {
+  const std::string desktop = programOf({"INITSCREEN", "15", "KEXEXEC", "VIEWER.OS", "KEXEXEC", "SNAPSHOT.OS",
+                                         "LOOP", "GOTO", "loop", "REPAIR", "GOTO", "loop"});
+  // Names in order: FRACTAL, SNAPSHOT, SUNSET, TILES, WHEEL; the second row spans window y 62 to 78.
+  const SessionResult result = run(desktop, "OS.OS", "0 key SPACE\n5 mouse 250 110 left\n5.2 mouse 250 110\n", 8);
+  EXPECT_EQ(result.reason, EndReason::Until) << errorText();
+  for (const auto& [x, y] : {std::pair{0, 0}, {159, 119}, {45, 17}, {100, 80}}) {
+    EXPECT_EQ(pixel(384 + x, 84 + y), picturePixel("SNAPSHOT.BMP", x, y)) << x << "," << y;
+    EXPECT_EQ(pixel(208 + x, 326 + y), picturePixel("SNAPSHOT.BMP", x, y)) << x << "," << y;
+  }
 }
 
 }  // namespace
