@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs kemt in a real window on a virtual X server and drives it with real X
 input: keys typed and the pointer moved by xdotool must reach the program, at
-the right mouse driver coordinates.
+the right mouse driver coordinates, and a window dragged by its title strip
+with the real button must end up where it was dropped.
 
 usage: window_test.py KEMT SOURCE_DIR
 Exits 0 when the check passes, 77 (skipped) without Xvfb or xdotool.
@@ -16,6 +17,12 @@ import time
 
 PROGRAM = """INITSCREEN
 12
+WIN
+100
+50
+299
+199
+REWIN
 SHOWMOUSE
 LOOP
 KEYWAIT
@@ -42,6 +49,13 @@ GOTO
 loop
 QUIT
 END
+REPAIR
+TORAM
+102
+1
+REWIN
+GOTO
+loop
 """
 
 
@@ -95,7 +109,21 @@ def main():
             # Mode 12 is 640 × 480, shown at the largest whole scale that fits, centred.
             scale = max(1, min(width // 640, height // 480))
             left, top = (width - 640 * scale) // 2, (height - 480 * scale) // 2
-            xdotool(environment, "mousemove", "--window", window, str(left + 100 * scale), str(top + 50 * scale))
+            def move_to(x, y):
+                xdotool(environment, "mousemove", "--window", window, str(left + x * scale), str(top + y * scale))
+
+            # Drag the window by its title strip from (150, 55) to (250, 155), in steps.
+            move_to(150, 55)
+            time.sleep(0.3)
+            xdotool(environment, "mousedown", "1")
+            time.sleep(0.3)
+            for step in range(1, 11):
+                move_to(150 + 10 * step, 55 + 10 * step)
+                time.sleep(0.05)
+            time.sleep(0.2)
+            xdotool(environment, "mouseup", "1")
+            time.sleep(0.5)
+            move_to(100, 50)
             time.sleep(0.3)
             xdotool(environment, "key", "--delay", "300", "a", "b")
             time.sleep(0.5)
@@ -120,10 +148,14 @@ def main():
         problems.append(f"pointer at {state['mouse']['pointer']}, expected [100, 50]")
     if not state["mouse"]["visible"]:
         problems.append("pointer not visible")
+    if state["slots"][1]["win"] != [200, 150, 399, 299]:
+        problems.append(f"window at {state['slots'][1]['win']} after the drag, expected [200, 150, 399, 299]")
+    if state["ramCells"][102] != 1:
+        problems.append("no repair after the drag")
     if problems:
         print("FAIL: " + "; ".join(problems))
         return 1
-    print("PASS: keys and pointer reached the program through a real window")
+    print("PASS: keys, pointer and a drag reached the program through a real window")
     return 0
 
 
