@@ -224,18 +224,21 @@ void commandDoRepair(Machine& machine, Step&) {
 
 void windowManagerStep(Machine& machine) {
   pollMouse(machine);
-  const int last = machine.curSlot;
-  const Slot& slot = machine.slots[std::size_t(last)];
-  const bool onTitleStrip = pointerHitsRect(
-      machine, slot.winX1 + TITLE_STRIP_LEFT, slot.winY1 + TITLE_STRIP_TOP,
-      slot.winX2 - TITLE_STRIP_RIGHT_INSET, slot.winY1 + TITLE_STRIP_BOTTOM);
-  if (isLeftButtonDown(machine) && onTitleStrip && !slot.windowFixed) {
-    dragWindow(machine, last);
-    return;
+  // Nothing runs between this poll and the one the close-box scan starts
+  // with, so it serves both; and the hit tests only matter with the button down.
+  if (isLeftButtonDown(machine)) {
+    const int last = machine.curSlot;
+    const Slot& slot = machine.slots[std::size_t(last)];
+    const bool onTitleStrip = pointerHitsRect(
+        machine, slot.winX1 + TITLE_STRIP_LEFT, slot.winY1 + TITLE_STRIP_TOP,
+        slot.winX2 - TITLE_STRIP_RIGHT_INSET, slot.winY1 + TITLE_STRIP_BOTTOM);
+    if (onTitleStrip && !slot.windowFixed) {
+      dragWindow(machine, last);
+      return;
+    }
+    // Slot 1's window has no working close box, and a step of slot 1 is never followed by a scan.
+    if (machine.curSlot > 1 && scanCloseBoxes(machine)) return;
   }
-  pollMouse(machine);
-  // Slot 1's window has no working close box, and a step of slot 1 is never followed by a scan.
-  if (machine.curSlot > 1 && isLeftButtonDown(machine) && scanCloseBoxes(machine)) return;
   if (machine.repairFlag) repairPass(machine);
 }
 
