@@ -88,6 +88,20 @@ TEST_F(WindowManagerTest, DragMovesTheWindowAndAsksForARepair) {
   }
 }
 
+TEST_F(WindowManagerTest, DragWaitsForTheMouseOnTheVirtualClock) {
+  const std::string program = desktop("2", window(100, 50, 299, 199));
+  // Held with no event left: nothing can ever end the drag.
+  ASSERT_EQ(run(program, "OS.OS", "0 key SPACE\n1 mouse 150 55 left\n").reason, EndReason::Idle);
+  EXPECT_NEAR(double(machine().pc.clock.nowMicros()) / 1e6, 1.0, 0.01);
+  EXPECT_FALSE(machine().pc.mouseDriver.visible());
+  const std::int64_t commandsBeforeThePress = machine().commandsFetched;
+  // Time jumps from one event to the next; --until stops it in between.
+  ASSERT_EQ(run(program, "OS.OS", "0 key SPACE\n1 mouse 150 55 left\n9 mouse 150 55\n", 5).reason,
+            EndReason::Until);
+  EXPECT_NEAR(double(machine().pc.clock.nowMicros()) / 1e6, 5.0, 1e-6);
+  EXPECT_EQ(machine().commandsFetched, commandsBeforeThePress);  // no command ran while it waited
+}
+
 TEST_F(WindowManagerTest, FirstPassDrawsTheOutlineWithoutAMove) {
   // The window reaches off the screen's top-left corner; outline pixels off
   // the screen are neither read nor written. Pressed and released without
