@@ -20,7 +20,6 @@ namespace {
 constexpr Edge LOW = Edge::Low;
 constexpr int OUTLINE_LIGHT = 15;  // literal colours of the dotted drag outline
 constexpr int OUTLINE_DARK = 0;
-constexpr std::string_view REPAIR_LINE = "REPAIR";
 
 // The close box of the raised style while it is held down: the rings' light
 // and shadow exchanged.
@@ -250,10 +249,9 @@ void repairPass(Machine& machine) {
     machine.curSlot = number;
     slot.lineCounter = 0;
     const ProgramText& text = slot.programText;
-    std::size_t line = 0;
-    while (line < text.lineCount() && text.upperLine(line) != REPAIR_LINE) ++line;
-    if (line == text.lineCount()) {
-      slot.nextLine = line;  // the search ran past the end of the text
+    const std::size_t line = text.repairLine();
+    if (line == ProgramText::NOT_FOUND) {
+      slot.nextLine = text.lineCount();  // the search ran past the end of the text
       raiseRuntimeError();
     }
     slot.nextLine = line + 1;

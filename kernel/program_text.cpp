@@ -22,6 +22,7 @@ ProgramText::ProgramText(std::string text) : text_(std::move(text)), upper_(toUp
     Line line{std::uint32_t(start), std::uint32_t(end - start), -1, {}};
     line.facts = lineFactsOf(std::string_view(upper_).substr(start, end - start));
     if (line.facts.word == OperandWord::EndIf) endIfLines_.push_back(std::uint32_t(lines_.size()));
+    if (line.facts.word == OperandWord::Repair && repairLine_ == NOT_FOUND) repairLine_ = lines_.size();
     lines_.push_back(line);
     start = end + 1;
   }

@@ -45,6 +45,8 @@ class ProgramText {
   std::size_t findLabel(std::size_t labelLine, std::size_t from) const;
   // The first line at or after `from` that reads ENDIF in any letter case.
   std::size_t findEndIf(std::size_t from) const;
+  // The first line that reads REPAIR in any letter case; NOT_FOUND when there is none.
+  std::size_t repairLine() const { return repairLine_; }
 
  private:
   struct Line {
@@ -59,6 +61,7 @@ class ProgramText {
   std::vector<Line> lines_;
   std::vector<std::vector<std::uint32_t>> targets_;  // ascending line numbers per distinct text
   std::vector<std::uint32_t> endIfLines_;
+  std::size_t repairLine_ = NOT_FOUND;
 };
 
 // ASCII letters a to z in upper case; every other byte unchanged.

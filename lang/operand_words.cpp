@@ -11,6 +11,7 @@ OperandWord operandWordOf(std::string_view upperLine) {
       {"VAR5", OperandWord::Var5},     {"VAR6", OperandWord::Var6},
       {"VAR7", OperandWord::Var7},     {"SETCOL", OperandWord::SetCol},
       {"ENDIF", OperandWord::EndIf},   {"ENDKEYWAIT", OperandWord::EndKeyWait},
+      {"REPAIR", OperandWord::Repair},
   };
   for (const auto& [text, word] : WORDS) {
     if (upperLine == text) return word;

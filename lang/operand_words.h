@@ -17,6 +17,7 @@ enum class OperandWord : std::uint8_t {
   SetCol,
   EndIf,
   EndKeyWait,
+  Repair,  // the line a program's repair section follows
 };
 
 constexpr bool isNumberVariable(OperandWord word) {

@@ -41,6 +41,11 @@ TEST(ProgramText, FindsEndIfInAnyCase) {
   EXPECT_EQ(text.findEndIf(6), ProgramText::NOT_FOUND);
 }
 
+TEST(ProgramText, KnowsItsFirstRepairLine) {
+  EXPECT_EQ(textOf("x|Repair|REPAIR|").repairLine(), 1u);
+  EXPECT_EQ(textOf("x|REPAIR |").repairLine(), ProgramText::NOT_FOUND);
+}
+
 TEST(ProgramText, LineFactsCarryWordsAndNumbers) {
   const ProgramText text = textOf("var1|SetCol|-2.5|1E39|VAR8|endkeywait|");
   EXPECT_EQ(text.facts(0).word, OperandWord::Var1);
