@@ -24,26 +24,13 @@ void commandSetCol(Machine& machine, Step&) {
   machine.commandHandled = true;
 }
 
-// Draws the line of LINE and PSET: window coordinates on the library path,
-// the window origin added first on the direct path.
-void drawCommandLine(Machine& machine, int x1, int y1, int x2, int y2, float colour) {
-  if (machine.display.fastVideo) {
-    const Slot& slot = machine.current();
-    x1 += slot.winX1;
-    x2 += slot.winX1;
-    y1 += slot.winY1;
-    y2 += slot.winY1;
-  }
-  drawWindowLine(machine, x1, y1, x2, y2, colour);
-}
-
 void commandLine(Machine& machine, Step&) {
   const int x1 = readIntegerOperand(machine);
   const int y1 = readIntegerOperand(machine);
   const int x2 = readIntegerOperand(machine);
   const int y2 = readIntegerOperand(machine);
   const float colour = readOperand(machine);
-  drawCommandLine(machine, x1, y1, x2, y2, colour);
+  drawLineInWindow(machine, x1, y1, x2, y2, colour);
   machine.commandHandled = true;
 }
 
@@ -51,7 +38,7 @@ void commandPset(Machine& machine, Step&) {
   const int x = readIntegerOperand(machine);
   const int y = readIntegerOperand(machine);
   const float colour = readOperand(machine);
-  drawCommandLine(machine, x, y, x, y, colour);
+  drawLineInWindow(machine, x, y, x, y, colour);
   machine.commandHandled = true;
 }
 

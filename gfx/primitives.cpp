@@ -143,6 +143,17 @@ void drawWindowLine(Machine& machine, int& x1, int& y1, int& x2, int& y2, float 
   forEachLinePixel(x1, y1, x2, y2, [&](int x, int y) { setPixelDirect(machine, x, y, rounded); });
 }
 
+void drawLineInWindow(Machine& machine, int x1, int y1, int x2, int y2, float colour) {
+  if (machine.display.fastVideo) {
+    const Slot& slot = machine.current();
+    x1 += slot.winX1;
+    x2 += slot.winX1;
+    y1 += slot.winY1;
+    y2 += slot.winY1;
+  }
+  drawWindowLine(machine, x1, y1, x2, y2, colour);
+}
+
 void fillWindowBox(Machine& machine, int& x1, int& y1, int& x2, int& y2, float colour) {
   PointerHidden pointer(machine);
   const int rounded = roundOrRaise(colour);

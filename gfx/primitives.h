@@ -26,6 +26,9 @@ void setPixel(Machine& machine, int x, int y, int colour);
 // screen coordinates on the direct path, where the ends may be exchanged in
 // the caller's variables. Hides the pointer while it draws.
 void drawWindowLine(Machine& machine, int& x1, int& y1, int& x2, int& y2, float colour);
+// A line in window coordinates on either path: on the direct path the window
+// origin is added before drawWindowLine takes screen coordinates there.
+void drawLineInWindow(Machine& machine, int x1, int y1, int x2, int y2, float colour);
 // A filled box in window coordinates, edges included. On the direct path
 // the caller's variables end up in screen coordinates, x2 and y2 clamped to
 // the screen. Hides the pointer while it draws.

@@ -18,14 +18,7 @@ float frameColour(const Machine& machine, int colourCell) {
 }
 
 void drawFigureLine(Machine& machine, int x1, int y1, int x2, int y2, int colourCell) {
-  if (machine.display.fastVideo) {
-    const Slot& slot = machine.current();
-    x1 += slot.winX1;
-    x2 += slot.winX1;
-    y1 += slot.winY1;
-    y2 += slot.winY1;
-  }
-  drawWindowLine(machine, x1, y1, x2, y2, frameColour(machine, colourCell));
+  drawLineInWindow(machine, x1, y1, x2, y2, frameColour(machine, colourCell));
 }
 
 void fillFigureBox(Machine& machine, int x1, int y1, int x2, int y2, int colourCell) {
