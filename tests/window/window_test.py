@@ -25,6 +25,19 @@ WIN
 REWIN
 SHOWMOUSE
 LOOP
+IFCRSFIELD
+20
+40
+180
+140
+GETCURSER
+TORAM
+103
+VAR1
+TORAM
+104
+VAR2
+ENDIF
 KEYWAIT
 a
 gota
@@ -123,6 +136,13 @@ def main():
             time.sleep(0.2)
             xdotool(environment, "mouseup", "1")
             time.sleep(0.5)
+            # Click into the moved window at its point (60, 70): screen (260, 220).
+            move_to(260, 220)
+            time.sleep(0.3)
+            xdotool(environment, "mousedown", "1")
+            time.sleep(0.5)
+            xdotool(environment, "mouseup", "1")
+            time.sleep(0.3)
             move_to(100, 50)
             time.sleep(0.3)
             xdotool(environment, "key", "--delay", "300", "a", "b")
@@ -144,6 +164,8 @@ def main():
         problems.append(f"end {state['end']}, expected END ({errors.strip()})")
     if state["ramCells"][100] != 1 or state["ramCells"][101] != 1:
         problems.append(f"keys not seen: cells 100, 101 = {state['ramCells'][100]}, {state['ramCells'][101]}")
+    if (state["ramCells"][103], state["ramCells"][104]) != (60, 70):
+        problems.append(f"click seen at window {state['ramCells'][103]}, {state['ramCells'][104]}, expected 60, 70")
     if state["mouse"]["pointer"] != [100, 50]:
         problems.append(f"pointer at {state['mouse']['pointer']}, expected [100, 50]")
     if not state["mouse"]["visible"]:
@@ -155,7 +177,7 @@ def main():
     if problems:
         print("FAIL: " + "; ".join(problems))
         return 1
-    print("PASS: keys, pointer and a drag reached the program through a real window")
+    print("PASS: keys, a click, the pointer and a drag reached the program through a real window")
     return 0
 
 
