@@ -314,12 +314,24 @@ void CommandInterpreter::runHostLine(std::string_view line) {
 
 // --- Internal commands -----------------------------------------------------
 
+// Whether a command has between least and most arguments; otherwise says
+// which is wrong, as DOS does.
+bool CommandInterpreter::argumentsFit(const CommandLine& command, std::size_t least,
+                                      std::size_t most) {
+  if (command.arguments.size() < least) {
+    print(PARAMETER_MISSING);
+    return false;
+  }
+  if (command.arguments.size() > most) {
+    print(std::string(TOO_MANY_PARAMETERS) + command.arguments[most]);
+    return false;
+  }
+  return true;
+}
+
 // CD: prints a drive's current directory, or changes one.
 void CommandInterpreter::changeDirectory(const CommandLine& command) {
-  if (command.arguments.size() > 1) {
-    print(std::string(TOO_MANY_PARAMETERS) + command.arguments[1]);
-    return;
-  }
+  if (!argumentsFit(command, 0, 1)) return;
   if (command.arguments.empty()) {
     print(drives_.currentDirectoryText());
     return;
@@ -345,10 +357,7 @@ void CommandInterpreter::changeDirectory(const CommandLine& command) {
 // DIR: the entries matching a pattern, with sizes, wide or bare; a directory
 // lists all it holds, and a name without an extension stands for NAME.*.
 void CommandInterpreter::listDirectory(const CommandLine& command) {
-  if (command.arguments.size() > 1) {
-    print(std::string(TOO_MANY_PARAMETERS) + command.arguments[1]);
-    return;
-  }
+  if (!argumentsFit(command, 0, 1)) return;
   std::string pattern = "*.*";
   if (!command.arguments.empty()) {
     const std::string& given = command.arguments[0];
@@ -411,14 +420,7 @@ void CommandInterpreter::listDirectory(const CommandLine& command) {
 
 // TYPE: prints a file as text up to its byte 26.
 void CommandInterpreter::typeFile(const CommandLine& command) {
-  if (command.arguments.empty()) {
-    print(PARAMETER_MISSING);
-    return;
-  }
-  if (command.arguments.size() > 1) {
-    print(std::string(TOO_MANY_PARAMETERS) + command.arguments[1]);
-    return;
-  }
+  if (!argumentsFit(command, 1, 1)) return;
   const std::string& name = command.arguments[0];
   const auto path = dos_names::hasWildcard(name) ? std::nullopt : drives_.findExisting(name);
   std::error_code error;
@@ -448,14 +450,7 @@ void CommandInterpreter::typeFile(const CommandLine& command) {
 // the files under their own names; a template such as "*.BAK" renames
 // them; a plain file name receives one file, or several one after another.
 void CommandInterpreter::copyFiles(const CommandLine& command) {
-  if (command.arguments.empty()) {
-    print(PARAMETER_MISSING);
-    return;
-  }
-  if (command.arguments.size() > 2) {
-    print(std::string(TOO_MANY_PARAMETERS) + command.arguments[2]);
-    return;
-  }
+  if (!argumentsFit(command, 1, 2)) return;
   const std::string& source = command.arguments[0];
   const std::string destination = command.arguments.size() > 1 ? command.arguments[1] : "";
   const std::string pattern = !dos_names::hasWildcard(source) && drives_.findDirectory(source)
@@ -528,14 +523,7 @@ void CommandInterpreter::copyFiles(const CommandLine& command) {
 
 // DEL: removes the files matching a pattern, asking first when it matches everything.
 void CommandInterpreter::deleteFiles(const CommandLine& command) {
-  if (command.arguments.empty()) {
-    print(PARAMETER_MISSING);
-    return;
-  }
-  if (command.arguments.size() > 1) {
-    print(std::string(TOO_MANY_PARAMETERS) + command.arguments[1]);
-    return;
-  }
+  if (!argumentsFit(command, 1, 1)) return;
   const std::string& given = command.arguments[0];
   const std::string pattern = !dos_names::hasWildcard(given) && drives_.findDirectory(given)
                                   ? directoryPrefix(given) + "*.*"
@@ -558,14 +546,7 @@ void CommandInterpreter::deleteFiles(const CommandLine& command) {
 
 // REN: renames matching files within their directory, to a name or by a template.
 void CommandInterpreter::renameFiles(const CommandLine& command) {
-  if (command.arguments.size() < 2) {
-    print(PARAMETER_MISSING);
-    return;
-  }
-  if (command.arguments.size() > 2) {
-    print(std::string(TOO_MANY_PARAMETERS) + command.arguments[2]);
-    return;
-  }
+  if (!argumentsFit(command, 2, 2)) return;
   const std::string& source = command.arguments[0];
   const std::string& newName = command.arguments[1];
   if (newName.find_first_of("\\/:") != std::string::npos) {
@@ -598,14 +579,7 @@ void CommandInterpreter::renameFiles(const CommandLine& command) {
 
 // MD: makes one directory where no file or directory of that name is.
 void CommandInterpreter::makeDirectory(const CommandLine& command) {
-  if (command.arguments.empty()) {
-    print(PARAMETER_MISSING);
-    return;
-  }
-  if (command.arguments.size() > 1) {
-    print(std::string(TOO_MANY_PARAMETERS) + command.arguments[1]);
-    return;
-  }
+  if (!argumentsFit(command, 1, 1)) return;
   const std::string& name = command.arguments[0];
   const auto path = drives_.findExisting(name) ? std::nullopt : drives_.forWriting(name);
   std::error_code error;
@@ -614,14 +588,7 @@ void CommandInterpreter::makeDirectory(const CommandLine& command) {
 
 // RD: removes one empty directory that is no drive's root or current directory.
 void CommandInterpreter::removeDirectory(const CommandLine& command) {
-  if (command.arguments.empty()) {
-    print(PARAMETER_MISSING);
-    return;
-  }
-  if (command.arguments.size() > 1) {
-    print(std::string(TOO_MANY_PARAMETERS) + command.arguments[1]);
-    return;
-  }
+  if (!argumentsFit(command, 1, 1)) return;
   const std::string& name = command.arguments[0];
   const auto path = drives_.findDirectory(name);
   if (path && drives_.isRootOrCurrentDirectory(*path)) {

@@ -68,6 +68,7 @@ class CommandInterpreter {
   std::string readLine();
   bool askYesNo();
 
+  bool argumentsFit(const CommandLine& command, std::size_t least, std::size_t most);
   void changeDirectory(const CommandLine& command);
   void listDirectory(const CommandLine& command);
   void typeFile(const CommandLine& command);
