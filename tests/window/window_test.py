@@ -79,14 +79,20 @@ def free_display():
     raise SystemExit("no free X display number")
 
 
-def wait_for_window(environment, seconds=10.0):
+def wait_for_window(environment, seconds=30.0):
+    """The shown window of kemt, once it takes the input focus. SDL may map and
+    replace windows while it starts (slowly under the sanitizers), so a window
+    found too early can be gone by the time it is used."""
     deadline = time.time() + seconds
     while time.time() < deadline:
-        found = subprocess.run(["xdotool", "search", "--name", "KEMT"], env=environment,
-                               capture_output=True, text=True)
-        if found.returncode == 0 and found.stdout.split():
-            return found.stdout.split()[0]
-        time.sleep(0.1)
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "KEMT"],
+                               env=environment, capture_output=True, text=True)
+        for window in found.stdout.split():
+            focused = subprocess.run(["xdotool", "windowfocus", "--sync", window], env=environment,
+                                     capture_output=True, timeout=5)
+            if focused.returncode == 0:
+                return window
+        time.sleep(0.2)
     raise SystemExit("the window did not appear")
 
 
@@ -112,9 +118,9 @@ def main():
             dump = os.path.join(work, "dump.json")
             run = subprocess.Popen([kemt, "--dump", dump, "--until", "60", "OS.OS"], cwd=work,
                                    env=environment, stderr=subprocess.PIPE, text=True)
-            window = wait_for_window(environment)
+            wait_for_window(environment)
             time.sleep(4)  # past the start delay, into the key loop
-            xdotool(environment, "windowfocus", "--sync", window)
+            window = wait_for_window(environment)
             geometry = subprocess.run(["xdotool", "getwindowgeometry", window], env=environment,
                                       capture_output=True, text=True, check=True).stdout
             size = [line for line in geometry.splitlines() if "Geometry" in line][0].split()[-1]
