@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/command_interpreter.h"
+#include "tests/unit/scratch_drives.h"
 
 namespace kemt {
 namespace {
@@ -57,33 +58,12 @@ class RecordingConsole final : public Console {
   Lines rows_{""};
 };
 
-class CommandInterpreterTest : public ::testing::Test {
+class CommandInterpreterTest : public testing::ScratchDrives {
  protected:
-  CommandInterpreterTest() {
-    static std::atomic<int> counter{0};
-    base_ = fs::temp_directory_path() /
-            ("kemt_shell_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(base_);
-    fs::create_directories(base_ / "c");
-    fs::create_directories(base_ / "a");
-    put(base_ / "outside.txt", "secret");
+  CommandInterpreterTest() : ScratchDrives("shell_test") {
     drives = std::make_unique<HostPaths>(base_ / "c");
     drives->mapDrive('A', base_ / "a");
   }
-  ~CommandInterpreterTest() override {
-    std::error_code ignored;
-    fs::remove_all(base_, ignored);
-  }
-
-  static void put(const fs::path& path, std::string_view bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  fs::path c() const { return fs::canonical(base_ / "c"); }
 
   CommandInterpreter& shell() {
     if (!interpreter_) {
@@ -99,7 +79,6 @@ class CommandInterpreterTest : public ::testing::Test {
     return console.take();
   }
 
-  fs::path base_;
   std::unique_ptr<HostPaths> drives;
   Environment environment;
   HostCommands hostCommands = HostCommands::Refused;

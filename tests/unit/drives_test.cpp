@@ -16,42 +16,20 @@
 
 #include "platform/dos_files.h"
 #include "platform/host_paths.h"
+#include "tests/unit/scratch_drives.h"
 
 namespace kemt {
 namespace {
 
 namespace fs = std::filesystem;
 
-class Drives : public ::testing::Test {
+class Drives : public testing::ScratchDrives {
  protected:
-  // The drive folders live in base(); "outside.txt" next to them must stay out of reach.
-  Drives() {
-    static std::atomic<int> counter{0};
-    base_ = fs::temp_directory_path() /
-            ("kemt_drives_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(base_);
-    fs::create_directories(base_ / "c");
-    fs::create_directories(base_ / "a");
-    put(base_ / "outside.txt", "secret");
+  Drives() : ScratchDrives("drives_test") {
     paths = std::make_unique<HostPaths>(base_ / "c");
     files = std::make_unique<DosFiles>(*paths);
   }
-  ~Drives() override {
-    files.reset();
-    std::error_code ignored;
-    fs::remove_all(base_, ignored);
-  }
-
-  static void put(const fs::path& path, std::string_view bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  static std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  fs::path c() const { return fs::canonical(base_ / "c"); }
-  fs::path a() const { return fs::canonical(base_ / "a"); }
+  ~Drives() override { files.reset(); }
   std::vector<std::string> shortNames(std::string_view pattern, ListingKinds kinds) {
     std::vector<std::string> names;
     const auto entries = paths->list(pattern, kinds);
@@ -71,7 +49,6 @@ class Drives : public ::testing::Test {
     return names;
   }
 
-  fs::path base_;
   std::unique_ptr<HostPaths> paths;
   std::unique_ptr<DosFiles> files;
 };
