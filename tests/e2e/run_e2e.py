@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """End-to-end runs of `kemt --headless`.
 
-Usage: run_e2e.py KEMT SOURCE_DIR [-k SUBSTRING] [--run-skipped]
+Usage: run_e2e.py KEMT SOURCE_DIR [-k SUBSTRING] [--run-skipped] [--save-dumps DIR]
 
 Every directory under tests/e2e/cases is a case. Its files (programs, data,
 subdirectories) are copied into a fresh temporary directory together with
@@ -41,6 +41,10 @@ are a subset of the dump that must match:
                 laid over the case's own (a table of similar runs)
   $note         what the case checks, for the reader
 
+--save-dumps DIR writes every run's dump, standard output and standard error
+into DIR (one NAME.json, NAME.out, NAME.err per run), so that the runs of two
+builds can be compared byte for byte with diff -r.
+
 Besides the directories, a generated group feeds kemt malformed program
 files (NUL bytes, 0xFF bytes, no line end, megabytes, random bytes); each
 must stop in an orderly way: exit status 0 or 1 and a known end.
@@ -51,6 +55,7 @@ import concurrent.futures
 import json
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -299,7 +304,20 @@ def check_output_files(wanted, work, problems):
                 problems.append(f"file {name}: expected {content.encode('latin-1')!r}, got {got[:200]!r}")
 
 
-def run_case(kemt, font, case_dir, expect):
+def save_run(save_dir, name, status, stdout, stderr, dump):
+    """Keeps one run's outputs under save_dir (nothing when save_dir is None)."""
+    if save_dir is None:
+        return
+    stem = save_dir / name.replace("/", "__")
+    # The temporary directory's name differs per run; it is not part of the result.
+    temp = re.compile(r"kemt-e2e-[^/\\\"]*")
+    dump = dump if dump is not None else b"no dump\n"
+    stem.with_suffix(".json").write_bytes(temp.sub("WORK", dump.decode("latin-1")).encode("latin-1"))
+    stem.with_suffix(".out").write_text(temp.sub("WORK", f"exit {status}\n{stdout}"))
+    stem.with_suffix(".err").write_text(temp.sub("WORK", stderr))
+
+
+def run_case(kemt, font, name, case_dir, expect, save_dir):
     unknown = [key for key in expect if key.startswith("$") and key not in STEERING_KEYS]
     if unknown:
         raise CaseFailure(f"unknown keys in expect.json: {', '.join(unknown)}")
@@ -310,6 +328,7 @@ def run_case(kemt, font, case_dir, expect):
         if "$picture" in expect:
             args = ["--screenshot", str(work / "screen.png")] + args
         status, stdout, stderr, dump = run_kemt(kemt, work, args)
+        save_run(save_dir, name, status, stdout, stderr, dump)
         problems = check_run(expect, status, stdout, stderr, dump)
         if "$picture" in expect:
             check_picture(expect["$picture"], work / "screen.png", problems)
@@ -399,12 +418,13 @@ BAD_INPUTS = [
 ]
 
 
-def run_bad_input(kemt, font, program, subset):
+def run_bad_input(kemt, font, name, program, subset, save_dir):
     with tempfile.TemporaryDirectory(prefix="kemt-e2e-") as temp:
         work = Path(temp)
         shutil.copy(font, work / "fontstd.fnt")
         (work / "os.os").write_bytes(program)
-        status, _, _, dump = run_kemt(kemt, work, ["--until", "5", "OS.OS"])
+        status, stdout, stderr, dump = run_kemt(kemt, work, ["--until", "5", "OS.OS"])
+        save_run(save_dir, name, status, stdout, stderr, dump)
         if status not in (0, 1):
             raise CaseFailure(f"exit status {status}")
         if dump is None:
@@ -434,17 +454,21 @@ def main():
     parser.add_argument("source_dir")
     parser.add_argument("-k", dest="pattern", default="", help="only cases whose name has this")
     parser.add_argument("--run-skipped", action="store_true", help="run the skipped cases too")
+    parser.add_argument("--save-dumps", metavar="DIR", type=Path,
+                        help="keep every run's dump, stdout and stderr in DIR")
     args = parser.parse_args()
+    if args.save_dumps is not None:
+        args.save_dumps.mkdir(parents=True, exist_ok=True)
 
     kemt = str(Path(args.kemt).resolve())
     source = Path(args.source_dir).resolve()
     font = source / "examples" / "fontstd.fnt"
     jobs = []
     for name, case_dir, expect in load_cases(source / "tests" / "e2e" / "cases"):
-        jobs.append((name, expect.get("$skip"), lambda d=case_dir, e=expect: run_case(kemt, font, d, e)))
+        jobs.append((name, expect.get("$skip"), lambda n=name, d=case_dir, e=expect: run_case(kemt, font, n, d, e, args.save_dumps)))
     for name, program, required, subset in BAD_INPUTS:
-        def job(program=program, required=required, subset=subset):
-            end = run_bad_input(kemt, font, program, subset)
+        def job(name=name, program=program, required=required, subset=subset):
+            end = run_bad_input(kemt, font, f"bad_input/{name}", program, subset, args.save_dumps)
             if required is not None and end != required:
                 raise CaseFailure(f"end {end}, expected {required}")
         jobs.append((f"bad_input/{name}", None, job))
