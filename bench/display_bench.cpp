@@ -34,7 +34,7 @@ void BM_FullScreenBoxMode12(benchmark::State& state) {
 void BM_FullScreenBox1280x1024(benchmark::State& state) {
   auto session = preparedSession();
   kemt::Machine& machine = session->machine();
-  machine.display.fastVideo = true;
+  machine.drawing.fastVideo = true;
   kemt::setStandardMode(machine, 12);
   kemt::setVesaMode(machine, 1280);
   int colour = 0;
@@ -49,7 +49,7 @@ void fontCharacters(benchmark::State& state, bool direct) {
   auto session = preparedSession();
   kemt::Machine& machine = session->machine();
   if (direct) {
-    machine.display.fastVideo = true;
+    machine.drawing.fastVideo = true;
     kemt::setStandardMode(machine, 12);
     kemt::setVesaMode(machine, 1024);
   } else {

@@ -9,10 +9,10 @@
 
 #include "gfx/primitives.h"
 #include "gui/mouse.h"
-#include "kernel/error_texts.h"
+#include "kernel/base/error_texts.h"
 #include "lang/dispatch.h"
 #include "lang/name_operand.h"
-#include "lang/numbers.h"
+#include "lang/syntax/numbers.h"
 #include "lang/operands.h"
 
 namespace kemt {
@@ -150,7 +150,7 @@ void commandSaveBitmap(Machine& machine, Step&) {
     row.clear();
     for (int x = x1; x <= x2; ++x) {
       getPixel(machine, slot.winX1 + x, slot.winY1 + y);
-      const int colour = machine.display.pixelColour;
+      const int colour = machine.drawing.pixelColour;
       if (colour < 0 || colour > 255) {
         // Off the screen: no byte value. The bytes before it are written.
         files.write(OUTPUT_FILE, row);

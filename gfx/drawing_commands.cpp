@@ -2,7 +2,7 @@
 // lines, boxes, points and fills.
 #include "gfx/primitives.h"
 #include "gui/mouse.h"
-#include "kernel/error_texts.h"
+#include "kernel/base/error_texts.h"
 #include "lang/data_cells.h"
 #include "lang/dispatch.h"
 #include "lang/operands.h"
@@ -20,7 +20,7 @@ constexpr int MAX_PALETTE_LEVEL = 63;
 constexpr int DIRECT_MODE_CODES[] = {6401, 6402, 800, 1024, 1280};
 
 void commandSetCol(Machine& machine, Step&) {
-  machine.display.currentColour = readIntegerOperand(machine);
+  machine.drawing.currentColour = readIntegerOperand(machine);
   machine.commandHandled = true;
 }
 
@@ -57,16 +57,16 @@ void commandFill(Machine& machine, Step&) {
   const int y = readIntegerOperand(machine);
   const int colour = readIntegerOperand(machine);
   PointerHidden pointer(machine);
-  if (!machine.pc.display.floodFill(x, y, colour)) raiseRuntimeError();
+  if (!machine.pc.video.floodFill(x, y, colour)) raiseRuntimeError();
   machine.commandHandled = true;
 }
 
 void commandInitScreen(Machine& machine, Step&) {
   const int mode = readIntegerOperand(machine);
   machine.errorContext.set(error_text::INITSCREEN);
-  DisplayState& display = machine.display;
+  DrawingState& display = machine.drawing;
   display.screenMode = std::int16_t(mode);
-  auto& cells = machine.cells.ramCells;
+  auto& cells = machine.dataCells.ramCells;
   cells[ram_cell::SCREEN_MODE] = float(mode);
   if (mode < FIRST_DIRECT_MODE) {
     setStandardMode(machine, mode);
@@ -97,7 +97,7 @@ void commandInitPal(Machine& machine, Step&) {
   for (const int level : {blue, green, red}) {
     if (level < 0 || level > MAX_PALETTE_LEVEL) raiseRuntimeError();
   }
-  if (!machine.pc.display.setPaletteEntry(entry, blue * 65536 + green * 256 + red)) {
+  if (!machine.pc.video.setPaletteEntry(entry, blue * 65536 + green * 256 + red)) {
     raiseRuntimeError();
   }
   machine.commandHandled = true;

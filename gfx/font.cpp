@@ -2,10 +2,10 @@
 
 #include "gfx/primitives.h"
 #include "gui/mouse.h"
-#include "kernel/error_texts.h"
-#include "kernel/machine.h"
+#include "kernel/base/error_texts.h"
+#include "kernel/base/machine.h"
 #include "lang/dispatch.h"
-#include "lang/numbers.h"
+#include "lang/syntax/numbers.h"
 #include "lang/operands.h"
 
 namespace kemt {

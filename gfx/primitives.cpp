@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "gui/mouse.h"
-#include "kernel/machine.h"
+#include "kernel/base/machine.h"
 #include "lang/operands.h"
 
 namespace kemt {
@@ -24,14 +24,14 @@ constexpr VesaGeometry VESA_MODES[] = {
     {1024, 0x105, 1024, 768, 16}, {1280, 0x107, 1280, 1024, 4},
 };
 
-bool onDirectScreen(const DisplayState& display, int x, int y) {
+bool onDirectScreen(const DrawingState& display, int x, int y) {
   return x >= 0 && y >= 0 && x < display.screenWidth && y < display.screenHeight;
 }
 
 // Shows the bank that holds a frame buffer offset in the video window, asking
 // the video BIOS only when it is another bank than the one shown.
 std::uint16_t windowOffsetOf(Machine& machine, std::int32_t offset) {
-  DisplayState& display = machine.display;
+  DrawingState& display = machine.drawing;
   const std::int32_t bank = offset / BANK_BYTES;
   if (bank != display.currentBank) {
     display.currentBank = std::int16_t(bank);
@@ -79,7 +79,7 @@ void setStandardMode(Machine& machine, int mode) {
 void setVesaMode(Machine& machine, int code) {
   for (const VesaGeometry& geometry : VESA_MODES) {
     if (geometry.code != code) continue;
-    DisplayState& display = machine.display;
+    DrawingState& display = machine.drawing;
     display.screenWidth = geometry.width;
     display.screenHeight = geometry.height;
     display.bankStepFactor = geometry.bankStepFactor;
@@ -92,16 +92,16 @@ void setVesaMode(Machine& machine, int code) {
 }
 
 void setPixelDirect(Machine& machine, int x, int y, int colour) {
-  const DisplayState& display = machine.display;
+  const DrawingState& display = machine.drawing;
   if (!onDirectScreen(display, x, y)) return;
   const std::int32_t offset = std::int32_t(y) * display.bytesPerLine + x;
-  machine.pc.display.writeVideoMemory(windowOffsetOf(machine, offset), std::uint8_t(colour & 0xFF));
+  machine.pc.video.writeVideoMemory(windowOffsetOf(machine, offset), std::uint8_t(colour & 0xFF));
 }
 
 void getPixel(Machine& machine, int x, int y) {
-  DisplayState& display = machine.display;
+  DrawingState& display = machine.drawing;
   if (!display.fastVideo) {
-    display.pixelColour = std::int16_t(machine.pc.display.readPixel(x, y));
+    display.pixelColour = std::int16_t(machine.pc.video.readPixel(x, y));
     return;
   }
   display.bytesPerLine = display.screenWidth;
@@ -110,13 +110,13 @@ void getPixel(Machine& machine, int x, int y) {
     return;
   }
   const std::int32_t offset = std::int32_t(y) * display.bytesPerLine + x;
-  display.pixelColour = machine.pc.display.readVideoMemory(windowOffsetOf(machine, offset));
+  display.pixelColour = machine.pc.video.readVideoMemory(windowOffsetOf(machine, offset));
 }
 
 void setPixel(Machine& machine, int x, int y, int colour) {
-  if (machine.display.fastVideo) {
+  if (machine.drawing.fastVideo) {
     setPixelDirect(machine, x, y, colour);
-  } else if (!machine.pc.display.plot(x, y, colour)) {
+  } else if (!machine.pc.video.plot(x, y, colour)) {
     raiseRuntimeError();  // the text screen has no pixels
   }
 }
@@ -125,8 +125,8 @@ void drawWindowLine(Machine& machine, int& x1, int& y1, int& x2, int& y2, float 
   PointerHidden pointer(machine);
   const int rounded = roundOrRaise(colour);
   const Slot& slot = machine.current();
-  if (!machine.display.fastVideo) {
-    if (!machine.pc.display.drawLine(slot.winX1 + x1, slot.winY1 + y1, slot.winX1 + x2,
+  if (!machine.drawing.fastVideo) {
+    if (!machine.pc.video.drawLine(slot.winX1 + x1, slot.winY1 + y1, slot.winX1 + x2,
                                      slot.winY1 + y2, rounded)) {
       raiseRuntimeError();
     }
@@ -144,7 +144,7 @@ void drawWindowLine(Machine& machine, int& x1, int& y1, int& x2, int& y2, float 
 }
 
 void drawLineInWindow(Machine& machine, int x1, int y1, int x2, int y2, float colour) {
-  if (machine.display.fastVideo) {
+  if (machine.drawing.fastVideo) {
     const Slot& slot = machine.current();
     x1 += slot.winX1;
     x2 += slot.winX1;
@@ -158,15 +158,15 @@ void fillWindowBox(Machine& machine, int& x1, int& y1, int& x2, int& y2, float c
   PointerHidden pointer(machine);
   const int rounded = roundOrRaise(colour);
   const Slot& slot = machine.current();
-  if (!machine.display.fastVideo) {
+  if (!machine.drawing.fastVideo) {
     if (machine.winStyle == 3) return;
-    if (!machine.pc.display.fillBox(slot.winX1 + x1, slot.winY1 + y1, slot.winX1 + x2,
+    if (!machine.pc.video.fillBox(slot.winX1 + x1, slot.winY1 + y1, slot.winX1 + x2,
                                     slot.winY1 + y2, rounded)) {
       raiseRuntimeError();
     }
     return;
   }
-  const DisplayState& display = machine.display;
+  const DrawingState& display = machine.drawing;
   x1 += slot.winX1;
   x2 += slot.winX1;
   y1 += slot.winY1;
@@ -182,7 +182,7 @@ void fillWindowBox(Machine& machine, int& x1, int& y1, int& x2, int& y2, float c
     while (offset < end) {
       const std::int32_t bankEnd = (offset / BANK_BYTES + 1) * BANK_BYTES;
       const std::int32_t runEnd = std::min(end, bankEnd);
-      machine.pc.display.fillVideoMemory(windowOffsetOf(machine, offset), std::size_t(runEnd - offset),
+      machine.pc.video.fillVideoMemory(windowOffsetOf(machine, offset), std::size_t(runEnd - offset),
                                          std::uint8_t(rounded & 0xFF));
       offset = runEnd;
     }

@@ -11,14 +11,14 @@ void commandLocate(Machine& machine, Step&) {
   readTextOperand(machine);  // a line that is read and not used
   const std::int16_t row = readIntegerOperand(machine);
   const std::int16_t column = readIntegerOperand(machine);
-  if (!machine.pc.display.locate(row, column)) raiseRuntimeError();
+  if (!machine.pc.video.locate(row, column)) raiseRuntimeError();
   machine.commandHandled = true;
 }
 
 void commandAsciiText(Machine& machine, Step&) {
   const std::string_view text = readTextOperand(machine);
-  machine.pc.display.write(text);
-  machine.pc.display.newLine();
+  machine.pc.video.write(text);
+  machine.pc.video.newLine();
   machine.commandHandled = true;
 }
 

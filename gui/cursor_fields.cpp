@@ -7,8 +7,8 @@
 #include "gfx/primitives.h"
 #include "gui/mouse.h"
 #include "gui/windows.h"
-#include "kernel/machine.h"
-#include "kernel/waits.h"
+#include "kernel/base/machine.h"
+#include "kernel/base/waits.h"
 #include "lang/data_cells.h"
 #include "lang/dispatch.h"
 #include "lang/operands.h"
@@ -35,7 +35,7 @@ bool pointerInField(Machine& machine) {
 }
 
 // Every field hit, whichever program's, leaves its mark in cell 7.
-void markFieldHit(Machine& machine) { machine.cells.ramCells[ram_cell::CURSOR_FIELD] = 1; }
+void markFieldHit(Machine& machine) { machine.dataCells.ramCells[ram_cell::CURSOR_FIELD] = 1; }
 
 void commandIfCrsField(Machine& machine, Step&) {
   // The left button counts whatever the other buttons do.
@@ -50,7 +50,7 @@ void commandIfCrsField(Machine& machine, Step&) {
 void commandCrsField(Machine& machine, Step&) {
   const bool inField = pointerInField(machine);
   const std::size_t label = readLineIndex(machine);
-  if (inField && machine.mouse.mouseButtons == LEFT_BUTTON_ALONE) {
+  if (inField && machine.mouseState.mouseButtons == LEFT_BUTTON_ALONE) {
     markFieldHit(machine);
     Slot& slot = machine.current();
     slot.lineCounter = 0;
@@ -63,8 +63,8 @@ void commandCrsField(Machine& machine, Step&) {
 void commandGetCurser(Machine& machine, Step&) {
   pollMouse(machine);
   Slot& slot = machine.current();
-  slot.numbers[0] = float(machine.mouse.mouseX - slot.winX1);
-  slot.numbers[1] = float(machine.mouse.mouseY - slot.winY1);
+  slot.numbers[0] = float(machine.mouseState.mouseX - slot.winX1);
+  slot.numbers[1] = float(machine.mouseState.mouseY - slot.winY1);
   machine.commandHandled = true;
 }
 

@@ -1,7 +1,7 @@
 #include "gui/figures.h"
 
 #include "gfx/primitives.h"
-#include "kernel/machine.h"
+#include "kernel/base/machine.h"
 #include "lang/data_cells.h"
 
 namespace kemt {
@@ -14,7 +14,7 @@ int resolve(FigureCoordinate coordinate, int low, int high) {
 }  // namespace
 
 float frameColour(const Machine& machine, int colourCell) {
-  return machine.cells.ramCells[std::size_t(colourCell)];
+  return machine.dataCells.ramCells[std::size_t(colourCell)];
 }
 
 void drawFigureLine(Machine& machine, int x1, int y1, int x2, int y2, int colourCell) {

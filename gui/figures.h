@@ -1,7 +1,7 @@
 #pragma once
 // The figures windows and widgets are drawn from: lines and filled boxes
 // given relative to a rectangle, in window coordinates of the executing
-// program, each in the colour held by one of the exchange store's frame
+// program, each in the colour held by one of the frame
 // cells at the moment it is drawn. Keeping the figures as tables lets the
 // window, the boxes, the sliders and the window manager share one drawing
 // convention.
@@ -23,7 +23,7 @@ struct FigureCoordinate {
 
 struct FigurePart {
   FigureCoordinate x1, y1, x2, y2;
-  int colourCell;  // the exchange store cell whose value is the colour
+  int colourCell;  // the data cell whose value is the colour
 };
 
 // A rectangle in window coordinates, edges included.

@@ -1,7 +1,7 @@
 #include "gui/mouse.h"
 
 #include "gfx/primitives.h"
-#include "kernel/machine.h"
+#include "kernel/base/machine.h"
 #include "lang/data_cells.h"
 #include "lang/dispatch.h"
 #include "lang/operands.h"
@@ -43,8 +43,8 @@ void commandMousePoint(Machine& machine, Step&) {
   // In window style 3 no pixel is read: the colour of the last read stays.
   const Slot& slot = machine.current();
   if (machine.winStyle != 3) getPixel(machine, slot.winX1 + x, slot.winY1 + y);
-  if (target == OperandWord::SetCol) machine.display.currentColour = machine.display.pixelColour;
-  if (isNumberVariable(target)) numberVariable(machine, target) = machine.display.pixelColour;
+  if (target == OperandWord::SetCol) machine.drawing.currentColour = machine.drawing.pixelColour;
+  if (isNumberVariable(target)) numberVariable(machine, target) = machine.drawing.pixelColour;
   machine.commandHandled = true;
 }
 
@@ -57,14 +57,14 @@ void interruptThunk(Machine& machine, int interruptNumber, int ax, int bx, int c
   registers.cx = std::uint16_t(cx);
   registers.dx = std::uint16_t(dx);
   machine.pc.interrupt(interruptNumber, registers);
-  machine.mouse.mouseX = std::int16_t(registers.cx);
-  machine.mouse.mouseY = std::int16_t(registers.dx);
-  machine.mouse.mouseButtons = registers.bx;
+  machine.mouseState.mouseX = std::int16_t(registers.cx);
+  machine.mouseState.mouseY = std::int16_t(registers.dx);
+  machine.mouseState.mouseButtons = registers.bx;
 }
 
 void pollMouse(Machine& machine) {
   interruptThunk(machine, MOUSE_INTERRUPT, 3, 0, 0, 0);
-  machine.cells.ramCells[ram_cell::MOUSE_BUTTONS] = machine.mouse.mouseButtons;
+  machine.dataCells.ramCells[ram_cell::MOUSE_BUTTONS] = machine.mouseState.mouseButtons;
 }
 
 void showPointer(Machine& machine) { interruptThunk(machine, MOUSE_INTERRUPT, 1, 0, 0, 0); }
@@ -80,7 +80,7 @@ void setPointerRange(Machine& machine, int x1, int y1, int x2, int y2) {
   interruptThunk(machine, MOUSE_INTERRUPT, 8, 0, y1, y2);
 }
 
-bool isLeftButtonDown(const Machine& machine) { return (machine.mouse.mouseButtons & 1) == 1; }
+bool isLeftButtonDown(const Machine& machine) { return (machine.mouseState.mouseButtons & 1) == 1; }
 
 void registerMouseCommands(HandlerTable& table) {
   table[std::size_t(CommandId::SetMouse)] = commandSetMouse;

@@ -15,7 +15,7 @@ struct MouseState {
 };
 
 void interruptThunk(Machine& machine, int interruptNumber, int ax, int bx, int cx, int dx);
-// Position and buttons; the buttons also go to the exchange store's cell 13.
+// Position and buttons; the buttons also go to data cell 13.
 void pollMouse(Machine& machine);
 void showPointer(Machine& machine);
 void hidePointer(Machine& machine);

@@ -7,7 +7,7 @@
 #include "gui/mouse.h"
 #include "gui/windows.h"
 #include "kernel/errors.h"
-#include "kernel/machine.h"
+#include "kernel/base/machine.h"
 #include "lang/dispatch.h"
 #include "lang/operands.h"
 
@@ -151,7 +151,7 @@ void commandCheckMBox(Machine& machine, Step& step) {
       isLeftButtonDown(machine);
   if (clicked) {
     if (!passesVerticalCheck(machine, step, slider, CHECKMBOX_NOT_VERTICAL)) return;
-    const int knobTop = machine.mouse.mouseY - slot.winY1 - HIT_INSET_TOP;
+    const int knobTop = machine.mouseState.mouseY - slot.winY1 - HIT_INSET_TOP;
     fillFigureBox(machine, slider.x1 + KNOB_INSET, slider.y1 + KNOB_INSET, slider.x2 - KNOB_INSET,
                   slider.y2 - KNOB_INSET, ram_cell::FACE);
     drawSunkenFrame(machine, slider.x1, slider.y1, slider.x2, slider.y2);

@@ -7,10 +7,10 @@
 #include "gui/figures.h"
 #include "gui/mouse.h"
 #include "gui/windows.h"
-#include "kernel/error_texts.h"
+#include "kernel/base/error_texts.h"
 #include "kernel/errors.h"
 #include "kernel/loader.h"
-#include "kernel/machine.h"
+#include "kernel/base/machine.h"
 #include "lang/data_cells.h"
 #include "lang/dispatch.h"
 
@@ -40,10 +40,10 @@ ScreenRect windowOf(const Slot& slot) { return {slot.winX1, slot.winY1, slot.win
 // has none, and points off the screen are never read or written.
 bool hasPixelAt(const Machine& machine, int x, int y) {
   if (x < 0 || y < 0) return false;
-  if (machine.display.fastVideo) {
-    return x < machine.display.screenWidth && y < machine.display.screenHeight;
+  if (machine.drawing.fastVideo) {
+    return x < machine.drawing.screenWidth && y < machine.drawing.screenHeight;
   }
-  const Display& display = machine.pc.display;
+  const VideoAdapter& display = machine.pc.video;
   return !display.textModeShown() && x < display.widthPixels() && y < display.heightPixels();
 }
 
@@ -96,7 +96,7 @@ class OutlineStore {
   static int colourAt(Machine& machine, int x, int y) {
     if (!hasPixelAt(machine, x, y)) return NO_PIXEL;
     getPixel(machine, x, y);
-    return machine.display.pixelColour;
+    return machine.drawing.pixelColour;
   }
   static void writeBack(Machine& machine, int x, int y, int colour) {
     if (colour != NO_PIXEL) setPixel(machine, x, y, colour);
@@ -152,19 +152,19 @@ void dragWindow(Machine& machine, int slotNumber) {
   Slot& slot = machine.slots[std::size_t(slotNumber)];
   pollMouse(machine);
   const ScreenRect start = windowOf(slot);
-  const int grabX = machine.mouse.mouseX, grabY = machine.mouse.mouseY;
+  const int grabX = machine.mouseState.mouseX, grabY = machine.mouseState.mouseY;
   hidePointer(machine);
   // The store always holds the pixels under the rectangle last outlined.
   OutlineStore store;
   store.save(machine, start);
   for (;;) {
-    const int lastX = machine.mouse.mouseX, lastY = machine.mouse.mouseY;
+    const int lastX = machine.mouseState.mouseX, lastY = machine.mouseState.mouseY;
     pollMouse(machine);
     dropKeys(machine);
     // The first pass compares with the 0, 0 that hiding the pointer left.
-    if (lastX != machine.mouse.mouseX || lastY != machine.mouse.mouseY) {
-      slot.winX1 = windowEdge(machine.mouse.mouseX - (grabX - start.x1));
-      slot.winY1 = windowEdge(machine.mouse.mouseY - (grabY - start.y1));
+    if (lastX != machine.mouseState.mouseX || lastY != machine.mouseState.mouseY) {
+      slot.winX1 = windowEdge(machine.mouseState.mouseX - (grabX - start.x1));
+      slot.winY1 = windowEdge(machine.mouseState.mouseY - (grabY - start.y1));
       slot.winX2 = windowEdge(slot.winX1 + (start.x2 - start.x1));
       slot.winY2 = windowEdge(slot.winY1 + (start.y2 - start.y1));
       store.restore(machine);

@@ -2,7 +2,7 @@
 #include "gui/windows.h"
 
 #include "gui/figures.h"
-#include "kernel/machine.h"
+#include "kernel/base/machine.h"
 #include "lang/data_cells.h"
 #include "lang/dispatch.h"
 #include "lang/operands.h"
@@ -60,7 +60,7 @@ FigureRect wholeWindow(const Machine& machine) {
 }
 
 bool containsPointer(const Machine& machine, int x1, int y1, int x2, int y2) {
-  const int x = machine.mouse.mouseX, y = machine.mouse.mouseY;
+  const int x = machine.mouseState.mouseX, y = machine.mouseState.mouseY;
   return x1 <= x && x <= x2 && y1 <= y && y <= y2;
 }
 
@@ -86,7 +86,7 @@ void commandReWin(Machine& machine, Step&) {
 // one pixel to each side per pass and vertically in proportion, until it
 // fills the window or half a second has passed.
 void commandNewWin(Machine& machine, Step& step) {
-  if (machine.display.fastVideo) {
+  if (machine.drawing.fastVideo) {
     step.ended = true;  // nothing drawn, and the command does not count as handled
     return;
   }

@@ -35,12 +35,12 @@ nlohmann::ordered_json dumpMachine(const Machine& machine, EndReason reason) {
     slots.push_back(std::move(entry));
   }
   dump["slots"] = std::move(slots);
-  dump["ramCells"] = machine.cells.ramCells;
+  dump["ramCells"] = machine.dataCells.ramCells;
   ordered_json texts = ordered_json::array();
-  for (const std::string& cell : machine.cells.strRamCells) texts.push_back(bytesToUtf8(cell));
+  for (const std::string& cell : machine.dataCells.strRamCells) texts.push_back(bytesToUtf8(cell));
   dump["strRamCells"] = std::move(texts);
 
-  const DisplayState& display = machine.display;
+  const DrawingState& display = machine.drawing;
   dump["screenMode"] = display.screenMode;
   dump["fastVideo"] = int(display.fastVideo);
   dump["screenWidth"] = display.screenWidth;
@@ -51,15 +51,15 @@ nlohmann::ordered_json dumpMachine(const Machine& machine, EndReason reason) {
   dump["currentColour"] = display.currentColour;
   dump["pixelColour"] = display.pixelColour;
   ordered_json palette = ordered_json::array();
-  for (const PaletteColour& colour : pc.display.palette()) {
+  for (const PaletteColour& colour : pc.video.palette()) {
     palette.push_back({colour.red, colour.green, colour.blue});
   }
   dump["palette"] = std::move(palette);
   const MouseDriver& driver = pc.mouseDriver;
   dump["mouse"] = {
-      {"x", machine.mouse.mouseX},
-      {"y", machine.mouse.mouseY},
-      {"buttons", machine.mouse.mouseButtons},
+      {"x", machine.mouseState.mouseX},
+      {"y", machine.mouseState.mouseY},
+      {"buttons", machine.mouseState.mouseButtons},
       {"visible", driver.visible()},
       {"hideCount", driver.hideCount()},
       {"range", {driver.rangeX1(), driver.rangeY1(), driver.rangeX2(), driver.rangeY2()}},
@@ -69,8 +69,8 @@ nlohmann::ordered_json dumpMachine(const Machine& machine, EndReason reason) {
   dump["repairFlag"] = int(machine.repairFlag);
 
   ordered_json screen = ordered_json::array();
-  for (int row = 1; row <= pc.display.textRows(); ++row) {
-    screen.push_back(bytesToUtf8(pc.display.rowText(row)));
+  for (int row = 1; row <= pc.video.textRows(); ++row) {
+    screen.push_back(bytesToUtf8(pc.video.rowText(row)));
   }
   dump["textScreen"] = std::move(screen);
   return dump;

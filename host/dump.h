@@ -2,7 +2,7 @@
 // The machine's state as JSON, written when a run stops, for tests and tools.
 #include <nlohmann/json.hpp>
 
-#include "kernel/machine.h"
+#include "kernel/base/machine.h"
 #include "platform/halt.h"
 
 namespace kemt {

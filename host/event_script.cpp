@@ -99,7 +99,7 @@ bool ScriptedInput::deliverDue(Pc& pc) {
       pc.keyboard.press(event.key);
     } else {
       pc.mouseDriver.pointerMoved(event.x, event.y);
-      pc.mouse.buttons = event.buttons;
+      pc.mouseDevice.buttons = event.buttons;
     }
     delivered = true;
   }

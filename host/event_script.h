@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/keyboard.h"
+#include "platform/input/keyboard.h"
 
 namespace kemt {
 

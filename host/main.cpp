@@ -24,7 +24,7 @@ std::optional<std::string> readWholeFile(const std::string& path) {
   return text.str();
 }
 
-void printTextScreen(const kemt::Display& display) {
+void printTextScreen(const kemt::VideoAdapter& display) {
   for (int row = 1; row <= display.textRows(); ++row) {
     std::string text = display.rowText(row);
     text.erase(text.find_last_not_of(' ') + 1);
@@ -83,10 +83,10 @@ int main(int argc, char** argv) {
     }
   }
   if (options.screenshotFile &&
-      !kemt::writeIndexedPng(*options.screenshotFile, kemt::shownPicture(run->machine().pc.display),
+      !kemt::writeIndexedPng(*options.screenshotFile, kemt::shownPicture(run->machine().pc.video),
                              error)) {
     std::fprintf(stderr, "kemt: screenshot not written: %s\n", error.c_str());
   }
-  if (options.printScreen) printTextScreen(run->machine().pc.display);
+  if (options.printScreen) printTextScreen(run->machine().pc.video);
   return result.exitStatus;
 }

@@ -2,7 +2,7 @@
 
 namespace kemt {
 
-IndexedPicture shownPicture(const Display& display) {
+IndexedPicture shownPicture(const VideoAdapter& display) {
   const ShownFrame frame = display.shownFrame();
   IndexedPicture picture;
   picture.width = frame.widthPixels;

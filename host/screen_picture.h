@@ -2,11 +2,11 @@
 // The shown screen as an indexed picture with 8-bit palette colours, for
 // screenshots and the window.
 #include "host/png_writer.h"
-#include "platform/display.h"
+#include "platform/video/video_adapter.h"
 
 namespace kemt {
 
-IndexedPicture shownPicture(const Display& display);
+IndexedPicture shownPicture(const VideoAdapter& display);
 
 // A 6-bit palette level as an 8-bit one (63 becomes 255).
 constexpr std::uint8_t eightBitLevel(std::uint8_t sixBitLevel) {

@@ -43,7 +43,7 @@ Session::Session(SessionOptions options, std::unique_ptr<HostLink> host)
     : options_(std::move(options)), host_(std::move(host)) {
   pc_ = std::make_unique<Pc>(*host_, clockOf(options_), options_.currentDirectory);
   // The options checked the folders; one that vanished since leaves its drive unmapped.
-  for (const auto& [letter, folder] : options_.drives) pc_->paths.mapDrive(letter, folder);
+  for (const auto& [letter, folder] : options_.drives) pc_->drives.mapDrive(letter, folder);
   pc_->hostCommands = options_.hostCommands;
   machine_ = std::make_unique<Machine>(*pc_);
 }

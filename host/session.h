@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/event_script.h"
-#include "kernel/machine.h"
+#include "kernel/base/machine.h"
 #include "platform/clock.h"
 #include "platform/halt.h"
 

@@ -187,9 +187,9 @@ struct WindowHost::Window {
                                   : event.button.button == SDL_BUTTON_MIDDLE ? 4
                                                                              : 0;
         if (event.type == SDL_MOUSEBUTTONDOWN) {
-          pc.mouse.buttons |= bit;
+          pc.mouseDevice.buttons |= bit;
         } else {
-          pc.mouse.buttons &= std::uint16_t(~bit);
+          pc.mouseDevice.buttons &= std::uint16_t(~bit);
         }
         return bit != 0;
       }
@@ -212,7 +212,7 @@ struct WindowHost::Window {
     const std::string name = "kemt-screenshot-" + std::to_string(++screenshots) + ".png";
     const std::string path = (std::filesystem::current_path() / name).string();
     std::string error;
-    if (writeIndexedPng(path, shownPicture(pc.display), error)) {
+    if (writeIndexedPng(path, shownPicture(pc.video), error)) {
       std::cerr << "kemt: screenshot saved to " << path << '\n';
     } else {
       std::cerr << "kemt: screenshot not saved: " << error << '\n';
@@ -232,7 +232,7 @@ struct WindowHost::Window {
   void present(const Pc& pc) {
     const std::uint32_t nowMs = SDL_GetTicks();
     if (nowMs - lastPresentMs < FRAME_INTERVAL_MS) return;
-    const Display& display = pc.display;
+    const VideoAdapter& display = pc.video;
     const MouseDriver& mouse = pc.mouseDriver;
     if (display.generation() == shownGeneration && mouse.visible() == shownPointerVisible &&
         mouse.screenX() == shownPointerX && mouse.screenY() == shownPointerY) {

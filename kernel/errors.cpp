@@ -1,13 +1,13 @@
 #include "kernel/errors.h"
 
-#include "kernel/machine.h"
-#include "kernel/waits.h"
-#include "lang/numbers.h"
+#include "kernel/base/machine.h"
+#include "kernel/base/waits.h"
+#include "lang/syntax/numbers.h"
 
 namespace kemt {
 
 void smallError(Machine& machine, std::string_view line, std::string_view secondLine) {
-  Display& display = machine.pc.display;
+  VideoAdapter& display = machine.pc.video;
   display.locate(1, 1);
   display.write(line);
   display.newLine();
@@ -20,7 +20,7 @@ void smallError(Machine& machine, std::string_view line, std::string_view second
 }
 
 void fatalErrorScreen(Machine& machine) {
-  Display& display = machine.pc.display;
+  VideoAdapter& display = machine.pc.video;
   const Slot& slot = machine.current();
   const std::string context = machine.errorContext.text();
   const auto printRow = [&display](std::string_view text) {
@@ -29,7 +29,7 @@ void fatalErrorScreen(Machine& machine) {
   };
 
   machine.pc.selectTextMode();
-  display.setForeground(Display::DEFAULT_FOREGROUND);
+  display.setForeground(VideoAdapter::DEFAULT_FOREGROUND);
   printRow("    Kemtograph:  F A T A L  E R R O R ");
   printRow("");
   printRow(" at program: no." + formatInteger(machine.curSlot) + "   filename: " + slot.fileName);

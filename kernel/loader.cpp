@@ -1,7 +1,7 @@
 #include "kernel/loader.h"
 
 #include "kernel/errors.h"
-#include "kernel/error_texts.h"
+#include "kernel/base/error_texts.h"
 #include "lang/dispatch.h"
 #include "lang/operands.h"
 

@@ -2,7 +2,7 @@
 // Loading programs into slots, starting further programs and ending them.
 #include <string>
 
-#include "kernel/machine.h"
+#include "kernel/base/machine.h"
 
 namespace kemt {
 

@@ -1,13 +1,13 @@
 #include "kernel/scheduler.h"
 
-#include "kernel/error_texts.h"
+#include "kernel/base/error_texts.h"
 #include "kernel/errors.h"
 #include "gui/window_manager.h"
 #include "kernel/loader.h"
 #include "kernel/task_manager.h"
-#include "kernel/waits.h"
+#include "kernel/base/waits.h"
 #include "lang/dispatch.h"
-#include "lang/numbers.h"
+#include "lang/syntax/numbers.h"
 
 namespace kemt {
 namespace {
@@ -22,7 +22,7 @@ constexpr std::string_view ESCAPE_KEY = "\x1b";
 constexpr std::int64_t FREE_FAR_MEMORY_BYTES = 393'216;
 constexpr std::int64_t FREE_STACK_BYTES = 14'336;
 
-void printStatisticsRow(Display& display, int row, std::string_view label, int valueColumn,
+void printStatisticsRow(VideoAdapter& display, int row, std::string_view label, int valueColumn,
                         std::int64_t value) {
   display.locate(row, 55);
   display.write(label);
@@ -57,7 +57,7 @@ void statisticsTick(Machine& machine) {
   machine.shownCommandRate = machine.commandCountTotal;
   machine.commandCountTotal = 0;
   if (!machine.showSysInfo) return;
-  Display& display = machine.pc.display;
+  VideoAdapter& display = machine.pc.video;
   printStatisticsRow(display, 1, " Commands/sec.:          ", 70, machine.shownCommandRate);
   printStatisticsRow(display, 2, " Free RAM:         Bytes ", 67, FREE_FAR_MEMORY_BYTES);
   printStatisticsRow(display, 3, " Stack:                  ", 67, FREE_STACK_BYTES);
@@ -110,7 +110,7 @@ void schedulerLoop(Machine& machine) {
 }
 
 void runFirstProgram(Machine& machine, const std::string& commandLine) {
-  Display& display = machine.pc.display;
+  VideoAdapter& display = machine.pc.video;
   if (commandLine.empty()) {
     display.locate(13, 1);
     display.newLine();

@@ -2,7 +2,7 @@
 // The program entry, the scheduler loop and the frame of one interpreter step.
 #include <string>
 
-#include "kernel/machine.h"
+#include "kernel/base/machine.h"
 
 namespace kemt {
 

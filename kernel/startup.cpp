@@ -1,7 +1,7 @@
 #include "kernel/startup.h"
 
 #include "gfx/font.h"
-#include "kernel/error_texts.h"
+#include "kernel/base/error_texts.h"
 #include "kernel/errors.h"
 #include "kernel/scheduler.h"
 
@@ -12,7 +12,7 @@ namespace {
 
 constexpr int FONT_FILE = 1;
 
-// The presets of the exchange store: window colours and the wave sample rate.
+// The presets of the data cells: window colours and the wave sample rate.
 constexpr std::pair<int, float> RAM_CELL_PRESETS[] = {
     {ram_cell::FRAME_DARK, 0}, {ram_cell::FACE, 7},   {ram_cell::TITLE_BAR, 4},
     {ram_cell::HIGHLIGHT, 15}, {ram_cell::SHADOW, 8}, {ram_cell::CLOSE_BOX, 8},
@@ -44,17 +44,17 @@ void detectVideo(Machine& machine) {
   for (const AdapterByMode& adapter : ADAPTERS) {
     if (!failed[adapter.mode]) code = adapter.code;
   }
-  machine.display.videoType = std::int16_t(code);
-  machine.cells.ramCells[ram_cell::VIDEO_TYPE] = float(code);
+  machine.drawing.videoType = std::int16_t(code);
+  machine.dataCells.ramCells[ram_cell::VIDEO_TYPE] = float(code);
 }
 
 [[noreturn]] void startUp(Machine& machine, std::string_view commandTail) {
   machine.errorContext.set(error_text::MOUSE);
   machine.errorContext.set(error_text::NO_MEMORY);
   for (const auto& [cell, value] : RAM_CELL_PRESETS) {
-    machine.cells.ramCells[std::size_t(cell)] = value;
+    machine.dataCells.ramCells[std::size_t(cell)] = value;
   }
-  Display& display = machine.pc.display;
+  VideoAdapter& display = machine.pc.video;
   display.clearScreen();
   machine.pc.selectTextMode();
   pollMouse(machine);

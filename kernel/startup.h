@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/machine.h"
+#include "kernel/base/machine.h"
 #include "platform/halt.h"
 
 namespace kemt {

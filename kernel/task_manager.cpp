@@ -5,12 +5,12 @@
 #include <string>
 
 #include "gui/mouse.h"
-#include "kernel/error_texts.h"
+#include "kernel/base/error_texts.h"
 #include "kernel/errors.h"
 #include "kernel/loader.h"
-#include "kernel/machine.h"
-#include "kernel/waits.h"
-#include "lang/numbers.h"
+#include "kernel/base/machine.h"
+#include "kernel/base/waits.h"
+#include "lang/syntax/numbers.h"
 
 namespace kemt {
 namespace {
@@ -33,14 +33,14 @@ struct HeadingCell {
 };
 constexpr HeadingCell HEADING[] = {{4, "ID"}, {51, "RAM/BYTES"}, {71, "CPU"}};
 
-void printRow(Display& display, std::string_view text) {
+void printRow(VideoAdapter& display, std::string_view text) {
   display.write(text);
   display.newLine();
 }
 
 // Moves the cursor to a column of its row, as BASIC's TAB does: to the next
 // row first when the cursor is already past that column.
-void tabTo(Display& display, int column) {
+void tabTo(VideoAdapter& display, int column) {
   if (display.cursorColumn() > column) display.newLine();
   display.locate(display.cursorRow(), column);
 }
@@ -63,7 +63,7 @@ bool anyProgramLoaded(const Machine& machine) {
 }
 
 void printProgramRows(Machine& machine) {
-  Display& display = machine.pc.display;
+  VideoAdapter& display = machine.pc.video;
   for (int number = 1; number <= MAX_SLOTS; ++number) {
     const Slot& slot = machine.slots[std::size_t(number)];
     if (slot.fileName.empty()) continue;
@@ -82,7 +82,7 @@ void printProgramRows(Machine& machine) {
 // Reads a line typed on the keyboard, echoing it, until Enter; backspace
 // takes back the last character. Keys that type no character are ignored.
 std::string readTypedLine(Machine& machine) {
-  Display& display = machine.pc.display;
+  VideoAdapter& display = machine.pc.video;
   std::string line;
   for (;;) {
     const std::string key = waitForKey(machine);
@@ -127,7 +127,7 @@ std::optional<std::int64_t> wholeNumberOf(std::string_view answer) {
 // is no whole number, and closes it; a number that names no slot is a
 // run-time error.
 void closeProgramById(Machine& machine) {
-  Display& display = machine.pc.display;
+  VideoAdapter& display = machine.pc.video;
   std::optional<std::int64_t> id;
   while (!id) {
     display.write(" Enter ID: ");
@@ -141,7 +141,7 @@ void closeProgramById(Machine& machine) {
 }  // namespace
 
 void taskManager(Machine& machine) {
-  Display& display = machine.pc.display;
+  VideoAdapter& display = machine.pc.video;
   hidePointer(machine);
   display.clearScreen();
   const int interrupted = machine.curSlot;

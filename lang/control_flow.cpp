@@ -1,6 +1,6 @@
 // Jumps, conditions, the key table, the end of the interpreter, block lines
 // and the switch of the unknown-command capture.
-#include "kernel/waits.h"
+#include "kernel/base/waits.h"
 #include "lang/dispatch.h"
 #include "lang/operands.h"
 
@@ -31,7 +31,7 @@ void commandIfEqual(Machine& machine, Step&) {
   const LineFacts& leftFacts = program.facts(left);
   const LineFacts& rightFacts = program.facts(right);
   // The right operand is rounded for every comparison, even a text comparison.
-  const float rightValue = rightFacts.word == OperandWord::SetCol ? float(machine.display.currentColour)
+  const float rightValue = rightFacts.word == OperandWord::SetCol ? float(machine.drawing.currentColour)
                                                                   : valueOf(machine, rightFacts);
   const std::int16_t rightInteger = roundOrRaise(rightValue);
   bool holds = isNumberVariable(leftFacts.word) &&

@@ -1,4 +1,4 @@
-// The commands of the exchange store and the port output.
+// The commands of the data cells and the port output.
 #include "lang/data_cells.h"
 
 #include <cmath>
@@ -18,7 +18,7 @@ OperandWord wordOfNextLine(Machine& machine, std::size_t& line) {
 
 void commandToRam(Machine& machine, Step&) {
   const std::size_t index = cellIndex(readOperand(machine));
-  machine.cells.ramCells[index] = readOperand(machine);
+  machine.dataCells.ramCells[index] = readOperand(machine);
   machine.commandHandled = true;
 }
 
@@ -26,7 +26,7 @@ void commandFromRam(Machine& machine, Step&) {
   const std::size_t index = cellIndex(readOperand(machine));
   std::size_t line;
   const OperandWord target = wordOfNextLine(machine, line);
-  if (isNumberVariable(target)) numberVariable(machine, target) = machine.cells.ramCells[index];
+  if (isNumberVariable(target)) numberVariable(machine, target) = machine.dataCells.ramCells[index];
   machine.commandHandled = true;
 }
 
@@ -35,7 +35,7 @@ void commandToStrRam(Machine& machine, Step&) {
   std::size_t line;
   const OperandWord word = wordOfNextLine(machine, line);
   const std::string_view text = machine.current().programText.line(line);
-  std::string& cell = machine.cells.strRamCells[index];
+  std::string& cell = machine.dataCells.strRamCells[index];
   if (text.empty()) {
     cell = machine.current().texts[0];
   } else if (isTextVariable(word)) {
@@ -50,7 +50,7 @@ void commandFromStrRam(Machine& machine, Step&) {
   const std::size_t index = cellIndex(readOperand(machine));
   std::size_t line;
   const OperandWord target = wordOfNextLine(machine, line);
-  const std::string& cell = machine.cells.strRamCells[index];
+  const std::string& cell = machine.dataCells.strRamCells[index];
   machine.current().texts[0] = cell;
   if (isTextVariable(target)) textVariable(machine, target) = cell;
   machine.commandHandled = true;

@@ -1,5 +1,5 @@
 #pragma once
-// The exchange store shared by all programs: 1001 numbers and 1001 texts.
+// The data cells shared by all programs: 1001 numbers and 1001 texts.
 // Some number cells carry system settings (window colours, mouse buttons,
 // the wave sample rate) that the system reads and writes too.
 #include <array>

@@ -1,6 +1,6 @@
 #include "lang/dispatch.h"
 
-#include "lang/numbers.h"
+#include "lang/syntax/numbers.h"
 #include "lang/operands.h"
 
 namespace kemt {
@@ -51,9 +51,9 @@ CutCommand cutAtApostrophe(std::string_view upperText) {
 
 void capture(Machine& machine, std::string_view commandText, int lines) {
   if (lines > MAX_CAPTURED_LINES) raiseRuntimeError();
-  machine.cells.strRamCells[1].assign(commandText);
+  machine.dataCells.strRamCells[1].assign(commandText);
   for (int i = 1; i <= lines; ++i) {
-    machine.cells.strRamCells[std::size_t(i) + 1].assign(readTextOperand(machine));
+    machine.dataCells.strRamCells[std::size_t(i) + 1].assign(readTextOperand(machine));
   }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 // Running one command line: matching its keyword, calling the command, and
-// the capture of unknown lines into the exchange store.
+// the capture of unknown lines into the data cells.
 #include <array>
 #include <cstddef>
 
-#include "kernel/machine.h"
-#include "lang/keywords.h"
+#include "kernel/base/machine.h"
+#include "lang/syntax/keywords.h"
 
 namespace kemt {
 

@@ -1,11 +1,11 @@
 // The commands of text files, directory listings, directories and DOS
 // command lines. Each one runs within its step; the three file commands
 // open the work file 21 and close it again before they end.
-#include "kernel/error_texts.h"
-#include "kernel/waits.h"
+#include "kernel/base/error_texts.h"
+#include "kernel/base/waits.h"
 #include "lang/dispatch.h"
 #include "lang/name_operand.h"
-#include "lang/numbers.h"
+#include "lang/syntax/numbers.h"
 #include "lang/operands.h"
 
 namespace kemt {
@@ -19,7 +19,7 @@ constexpr std::string_view LINE_END = "\r\n";
 // from the machine's keyboard, waiting as long as it takes.
 class ScreenConsole final : public Console {
  public:
-  explicit ScreenConsole(Machine& machine) : machine_(machine), display_(machine.pc.display) {}
+  explicit ScreenConsole(Machine& machine) : machine_(machine), display_(machine.pc.video) {}
 
   void write(std::string_view text) override {
     // Follows the display's wrapping: a character in the last column
@@ -68,7 +68,7 @@ class ScreenConsole final : public Console {
 
  private:
   Machine& machine_;
-  Display& display_;
+  VideoAdapter& display_;
   bool wrapPending_ = false;
 };
 
@@ -178,7 +178,7 @@ void commandSearchTyp(Machine& machine, Step&) {
   DirectorySearch& search = machine.directorySearch;
   search.pattern = nameOperand(machine, patternLine);
   search.names.clear();
-  if (const auto entries = machine.pc.paths.list(search.pattern, ListingKinds::FilesOnly)) {
+  if (const auto entries = machine.pc.drives.list(search.pattern, ListingKinds::FilesOnly)) {
     for (const DirectoryEntry& entry : *entries) search.names.push_back(entry.shortName);
   }
   search.active = !search.names.empty();
@@ -206,7 +206,7 @@ void commandGetNext(Machine& machine, Step&) {
 // CHDIR: a directory that does not exist changes nothing and is not reported.
 void commandChDir(Machine& machine, Step&) {
   const std::size_t line = readLineIndex(machine);
-  machine.pc.paths.changeDirectory(nameOperand(machine, line));
+  machine.pc.drives.changeDirectory(nameOperand(machine, line));
   machine.commandHandled = true;
 }
 
@@ -218,7 +218,7 @@ void commandChDirDown(Machine& machine, Step&) {
 
 void commandRunInCurDir(Machine& machine, Step&) {
   Slot& slot = machine.current();
-  slot.fileName = machine.pc.paths.currentDirectoryText() + "\\" + slot.fileName;
+  slot.fileName = machine.pc.drives.currentDirectoryText() + "\\" + slot.fileName;
   machine.commandHandled = true;
 }
 

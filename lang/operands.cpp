@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "lang/numbers.h"
+#include "lang/syntax/numbers.h"
 
 namespace kemt {
 
@@ -31,7 +31,7 @@ float readOperand(Machine& machine) {
   const std::size_t line = readLineIndex(machine);
   Slot& slot = machine.current();
   const LineFacts& facts = slot.programText.facts(line);
-  const float value = facts.word == OperandWord::SetCol ? float(machine.display.currentColour)
+  const float value = facts.word == OperandWord::SetCol ? float(machine.drawing.currentColour)
                                                         : valueOf(machine, facts);
   ++slot.lineCounter;
   return value;

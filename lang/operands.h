@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "kernel/machine.h"
+#include "kernel/base/machine.h"
 
 namespace kemt {
 
@@ -39,7 +39,7 @@ inline std::string& textVariable(Machine& machine, OperandWord word) {
   return machine.current().texts[std::size_t(textVariableIndex(word))];
 }
 
-// An index of the exchange store, checked against its 1001 cells.
+// An index of the data cells, checked against its 1001 cells.
 std::size_t cellIndex(float value);
 
 }  // namespace kemt

@@ -1,7 +1,7 @@
 // The variable commands: assignment, copying, arithmetic, the clock and DELAY.
 #include <cmath>
 
-#include "kernel/waits.h"
+#include "kernel/base/waits.h"
 #include "lang/dispatch.h"
 #include "lang/operands.h"
 
@@ -33,7 +33,7 @@ void commandVarIsVar(Machine& machine, Step&) {
   if (isNumberVariable(source) || source == OperandWord::SetCol) {
     const std::int16_t value = isNumberVariable(source)
                                    ? roundOrRaise(numberVariable(machine, source))
-                                   : machine.display.currentColour;
+                                   : machine.drawing.currentColour;
     if (isNumberVariable(destination)) numberVariable(machine, destination) = value;
   } else if (isTextVariable(source) && isTextVariable(destination)) {
     textVariable(machine, destination) = textVariable(machine, source);

@@ -1,13 +1,13 @@
 #include "platform/pc.h"
 
-#include "platform/video_bios.h"
+#include "platform/bios/video_bios.h"
 
 namespace kemt {
 namespace {
 
 // The mouse driver's coordinates for a standard mode: pixels, except 640
 // across in the 320-pixel-wide modes and 8 per character cell in text mode.
-MouseConvention conventionOf(const Display& display) {
+MouseConvention conventionOf(const VideoAdapter& display) {
   MouseConvention convention;
   convention.screenWidth = display.widthPixels();
   convention.screenHeight = display.heightPixels();
@@ -31,9 +31,9 @@ void Pc::interrupt(int number, RegisterBlock& registers) {
   switch (number & 0xFF) {
     case 0x10: {
       const std::uint16_t function = registers.ax;
-      VideoBios(display).interrupt10(registers);
+      VideoBios(video).interrupt10(registers);
       if (function == VESA_SET_MODE && registers.ax == VideoBios::VESA_DONE) {
-        mouseDriver.vesaModeSet(display.widthPixels(), display.heightPixels());
+        mouseDriver.vesaModeSet(video.widthPixels(), video.heightPixels());
       }
       break;
     }
@@ -58,15 +58,15 @@ void Pc::interrupt(int number, RegisterBlock& registers) {
 }
 
 bool Pc::setStandardMode(int mode) {
-  if (!display.setMode(mode)) return false;
-  mouseDriver.standardModeSet(conventionOf(display));
+  if (!video.setMode(mode)) return false;
+  mouseDriver.standardModeSet(conventionOf(video));
   return true;
 }
 
 void Pc::selectTextMode() {
-  const bool wasText = display.textModeShown();
-  display.selectTextMode();
-  if (!wasText) mouseDriver.standardModeSet(conventionOf(display));
+  const bool wasText = video.textModeShown();
+  video.selectTextMode();
+  if (!wasText) mouseDriver.standardModeSet(conventionOf(video));
 }
 
 }  // namespace kemt

@@ -5,34 +5,34 @@
 #include <filesystem>
 
 #include "platform/clock.h"
-#include "platform/command_interpreter.h"
-#include "platform/display.h"
-#include "platform/dos_files.h"
-#include "platform/environment.h"
+#include "platform/dos/command_interpreter.h"
+#include "platform/video/video_adapter.h"
+#include "platform/dos/files.h"
+#include "platform/dos/environment.h"
 #include "platform/host_link.h"
-#include "platform/host_paths.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/mouse_driver.h"
-#include "platform/pc/register_block.h"
+#include "platform/dos/drives.h"
+#include "platform/input/keyboard.h"
+#include "platform/input/mouse_device.h"
+#include "platform/input/mouse_driver.h"
+#include "platform/register_block.h"
 #include "platform/port_bus.h"
-#include "platform/speaker.h"
+#include "platform/sound/speaker.h"
 
 namespace kemt {
 
 class Pc {
  public:
   Pc(HostLink& host, Clock clock, std::filesystem::path currentDirectory)
-      : clock(clock), paths(std::move(currentDirectory)), files(paths), host_(host) {}
+      : clock(clock), drives(std::move(currentDirectory)), files(drives), host_(host) {}
   Pc(const Pc&) = delete;
   Pc& operator=(const Pc&) = delete;
 
   Clock clock;
   Keyboard keyboard;
-  MouseDevice mouse;
-  MouseDriver mouseDriver{mouse};
-  Display display;
-  HostPaths paths;
+  MouseDevice mouseDevice;
+  MouseDriver mouseDriver{mouseDevice};
+  VideoAdapter video;
+  Drives drives;
   DosFiles files;
   Environment environment;
   HostCommands hostCommands = HostCommands::Refused;
@@ -56,7 +56,7 @@ class Pc {
   // PC has one interpreter of its own, whatever COMSPEC says; it prints to
   // and reads keys from the console.
   void runCommandInterpreter(std::string_view tail, Console& console) {
-    CommandInterpreter(paths, environment, hostCommands, console).run(tail);
+    CommandInterpreter(drives, environment, hostCommands, console).run(tail);
   }
 
   // A software interrupt with a full register set: 10h (video BIOS), 12h

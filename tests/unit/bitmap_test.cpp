@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "gfx/primitives.h"
-#include "kernel/error_texts.h"
+#include "kernel/base/error_texts.h"
 
 namespace kemt::testing {
 namespace {
@@ -23,12 +23,12 @@ class BitmapTest : public ProgramRun {
   }
   int pixel(int x, int y) {
     getPixel(machine(), x, y);
-    return machine().display.pixelColour;
+    return machine().drawing.pixelColour;
   }
   // A pixel of the 640 x 480 direct mode, read from the frame buffer, which
   // keeps its contents when the fatal error screen shows the text screen.
   int framePixel(int x, int y) {
-    Display& display = machine().pc.display;
+    VideoAdapter& display = machine().pc.video;
     const int offset = y * 640 + x;
     display.setVideoWindowPosition(std::uint16_t(offset / 65536 * 16));
     return display.readVideoMemory(std::uint16_t(offset % 65536));

@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/command_interpreter.h"
+#include "platform/dos/command_interpreter.h"
 #include "tests/unit/scratch_drives.h"
 
 namespace kemt {
@@ -61,7 +61,7 @@ class RecordingConsole final : public Console {
 class CommandInterpreterTest : public testing::ScratchDrives {
  protected:
   CommandInterpreterTest() : ScratchDrives("shell_test") {
-    drives = std::make_unique<HostPaths>(base_ / "c");
+    drives = std::make_unique<Drives>(base_ / "c");
     drives->mapDrive('A', base_ / "a");
   }
 
@@ -79,7 +79,7 @@ class CommandInterpreterTest : public testing::ScratchDrives {
     return console.take();
   }
 
-  std::unique_ptr<HostPaths> drives;
+  std::unique_ptr<Drives> drives;
   Environment environment;
   HostCommands hostCommands = HostCommands::Refused;
   RecordingConsole console;

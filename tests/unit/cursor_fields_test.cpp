@@ -4,7 +4,7 @@
 #include "tests/unit/program_run.h"
 
 #include "gfx/primitives.h"
-#include "kernel/error_texts.h"
+#include "kernel/base/error_texts.h"
 
 namespace kemt::testing {
 namespace {
@@ -23,9 +23,9 @@ class CursorFieldsTest : public ProgramRun {
 
   int pixel(int x, int y) {
     getPixel(machine(), x, y);
-    return machine().display.pixelColour;
+    return machine().drawing.pixelColour;
   }
-  float cell(int index) { return machine().cells.ramCells[std::size_t(index)]; }
+  float cell(int index) { return machine().dataCells.ramCells[std::size_t(index)]; }
 
   // A mode 12 screen in the background colour, the first program's window
   // at (100, 50)-(399, 299), then the lines given.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_names.h"
+#include "platform/dos/names.h"
 
 namespace kemt::dos_names {
 namespace {

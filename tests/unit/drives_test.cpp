@@ -14,8 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/dos_files.h"
-#include "platform/host_paths.h"
+#include "platform/dos/files.h"
+#include "platform/dos/drives.h"
 #include "tests/unit/scratch_drives.h"
 
 namespace kemt {
@@ -23,13 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Drives : public testing::ScratchDrives {
+class DrivesTest : public testing::ScratchDrives {
  protected:
-  Drives() : ScratchDrives("drives_test") {
-    paths = std::make_unique<HostPaths>(base_ / "c");
+  DrivesTest() : ScratchDrives("drives_test") {
+    paths = std::make_unique<Drives>(base_ / "c");
     files = std::make_unique<DosFiles>(*paths);
   }
-  ~Drives() override { files.reset(); }
+  ~DrivesTest() override { files.reset(); }
   std::vector<std::string> shortNames(std::string_view pattern, ListingKinds kinds) {
     std::vector<std::string> names;
     const auto entries = paths->list(pattern, kinds);
@@ -49,13 +49,13 @@ class Drives : public testing::ScratchDrives {
     return names;
   }
 
-  std::unique_ptr<HostPaths> paths;
+  std::unique_ptr<Drives> paths;
   std::unique_ptr<DosFiles> files;
 };
 
 using Names = std::vector<std::string>;
 
-TEST_F(Drives, ShortNamesOpenTheirFiles) {
+TEST_F(DrivesTest, ShortNamesOpenTheirFiles) {
   put(c() / "longfilename.txt", "long");
   put(c() / "Program Files" / "read me first.doc", "inner");
   EXPECT_EQ(shortNames("*.*", ListingKinds::FilesAndDirectories), (Names{"LONGFI~1.TXT", "PROGRA~1"}));
@@ -80,7 +80,7 @@ TEST_F(Drives, ShortNamesOpenTheirFiles) {
   EXPECT_EQ(paths->findExisting("LONGFI~2.TXT"), std::nullopt);
 }
 
-TEST_F(Drives, ListingsAreUpperCaseSortedAndShowOrdinaryFiles) {
+TEST_F(DrivesTest, ListingsAreUpperCaseSortedAndShowOrdinaryFiles) {
   for (const char* name : {"b.txt", "A.txt", "c.TXT", "z.bmp", ".hidden.txt"}) put(c() / name, "x");
   fs::create_directories(c() / "dir.txt");
   ASSERT_EQ(::mkfifo((c() / "pipe.txt").c_str(), 0600), 0);
@@ -100,7 +100,7 @@ TEST_F(Drives, ListingsAreUpperCaseSortedAndShowOrdinaryFiles) {
   EXPECT_EQ(entries->front().hostPath, c() / "A.txt");
 }
 
-TEST_F(Drives, ListingsOfOtherDirectoriesAndDrives) {
+TEST_F(DrivesTest, ListingsOfOtherDirectoriesAndDrives) {
   put(c() / "pics" / "one.bmp", "1");
   put(c() / "pics" / "two.bmp", "2");
   put(a() / "floppy.dat", "f");
@@ -115,7 +115,7 @@ TEST_F(Drives, ListingsOfOtherDirectoriesAndDrives) {
   }
 }
 
-TEST_F(Drives, EachDriveHasItsOwnCurrentDirectory) {
+TEST_F(DrivesTest, EachDriveHasItsOwnCurrentDirectory) {
   fs::create_directories(c() / "sub" / "deep");
   fs::create_directories(a() / "x");
   put(a() / "x" / "file.txt", "on a");
@@ -164,7 +164,7 @@ TEST_F(Drives, EachDriveHasItsOwnCurrentDirectory) {
   EXPECT_TRUE(fs::exists(c() / "Made.Dat"));
 }
 
-TEST_F(Drives, TheCurrentDirectoryIsReportedInShortNames) {
+TEST_F(DrivesTest, TheCurrentDirectoryIsReportedInShortNames) {
   put(c() / "Program Files" / "Big Game" / "os.os", "END");
   ASSERT_TRUE(paths->changeDirectory("program files\\BIGGAM~1"));
   EXPECT_EQ(paths->currentDirectoryText(), "C:\\PROGRA~1\\BIGGAM~1");
@@ -178,7 +178,7 @@ TEST_F(Drives, TheCurrentDirectoryIsReportedInShortNames) {
   EXPECT_EQ(paths->fullName("PROGRA~1"), "C:\\PROGRA~1");
 }
 
-TEST_F(Drives, NamesThatLeaveTheDriveNameNothing) {
+TEST_F(DrivesTest, NamesThatLeaveTheDriveNameNothing) {
   fs::create_directories(c() / "sub");
   const std::string outsideAbsolute = (base_ / "outside.txt").string();
   const std::vector<std::string> escapes = {
@@ -206,7 +206,7 @@ TEST_F(Drives, NamesThatLeaveTheDriveNameNothing) {
   EXPECT_EQ(paths->currentDirectoryText(), "C:\\");
 }
 
-TEST_F(Drives, SymbolicLinksThatLeadOutAreNotFollowed) {
+TEST_F(DrivesTest, SymbolicLinksThatLeadOutAreNotFollowed) {
   put(c() / "sub" / "inside.txt", "inside");
   fs::create_directory_symlink(base_, c() / "out");
   fs::create_symlink(base_ / "outside.txt", c() / "secret.txt");
@@ -232,7 +232,7 @@ TEST_F(Drives, SymbolicLinksThatLeadOutAreNotFollowed) {
   EXPECT_TRUE(paths->changeDirectory("INNER"));
 }
 
-TEST_F(Drives, HostileNamesAreRefusedCleanly) {
+TEST_F(DrivesTest, HostileNamesAreRefusedCleanly) {
   put(c() / "os.os", "x");
   const std::vector<std::string> hostile = {
       std::string("OS.OS\0.TXT", 10), std::string("\0", 1), "OS\x01.OS", "bell\a.txt", "esc\x1b.txt",
@@ -258,7 +258,7 @@ TEST_F(Drives, HostileNamesAreRefusedCleanly) {
   EXPECT_EQ(paths->forWriting(std::string(255, 'L')), c() / std::string(255, 'L'));
 }
 
-TEST_F(Drives, RootsAndCurrentDirectoriesAreKnown) {
+TEST_F(DrivesTest, RootsAndCurrentDirectoriesAreKnown) {
   fs::create_directories(c() / "sub" / "deep");
   ASSERT_TRUE(paths->mapDrive('A', base_ / "a"));
   ASSERT_TRUE(paths->changeDirectory("SUB\\DEEP"));

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/event_script.h"
-#include "platform/keyboard.h"
+#include "platform/input/keyboard.h"
 
 namespace kemt {
 namespace {

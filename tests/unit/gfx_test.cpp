@@ -6,7 +6,7 @@
 #include <set>
 
 #include "gfx/primitives.h"
-#include "kernel/error_texts.h"
+#include "kernel/base/error_texts.h"
 
 namespace kemt::testing {
 namespace {
@@ -21,9 +21,9 @@ class GfxTest : public ProgramRun {
   }
   int pixel(int x, int y) {
     getPixel(machine(), x, y);
-    return machine().display.pixelColour;
+    return machine().drawing.pixelColour;
   }
-  const Display& display() { return machine().pc.display; }
+  const VideoAdapter& display() { return machine().pc.video; }
   // Puts slot 1's window at (x, y), as a window command would.
   void windowAt(int x, int y) {
     beforeRun = [x, y](Machine& machine) {
@@ -45,25 +45,25 @@ TEST_F(GfxTest, InitScreenSelectsModeAndPath) {
       {"12", false, 0, 0, 0, 4, 0},
       {"0", false, 0, 0, 0, 4, 0},
   };
-  beforeRun = [](Machine& machine) { machine.display.videoType = 4; };
+  beforeRun = [](Machine& machine) { machine.drawing.videoType = 4; };
   for (const Case& c : cases) {
     runLines({"INITSCREEN", c.mode});
-    const DisplayState& state = machine().display;
+    const DrawingState& state = machine().drawing;
     EXPECT_EQ(state.fastVideo, c.fastVideo) << c.mode;
     EXPECT_EQ(state.screenWidth, c.width) << c.mode;
     EXPECT_EQ(state.screenHeight, c.height) << c.mode;
     EXPECT_EQ(state.bytesPerLine, c.width) << c.mode;
     EXPECT_EQ(state.bankStepFactor, c.bankStepFactor) << c.mode;
-    EXPECT_EQ(machine().cells.ramCells[0], std::stof(c.mode));
-    EXPECT_EQ(machine().cells.ramCells[12], c.adapter) << c.mode;
+    EXPECT_EQ(machine().dataCells.ramCells[0], std::stof(c.mode));
+    EXPECT_EQ(machine().dataCells.ramCells[12], c.adapter) << c.mode;
     EXPECT_EQ(display().shownVesaMode(), c.vesaShown) << c.mode;
   }
   // Beyond 18: mode 12 is shown with the direct path, the geometry stays.
   runLines({"INITSCREEN", "16", "INITSCREEN", "20"});
-  EXPECT_TRUE(machine().display.fastVideo);
+  EXPECT_TRUE(machine().drawing.fastVideo);
   EXPECT_EQ(display().shownVesaMode(), 0);
   EXPECT_EQ(display().mode(), 12);
-  EXPECT_EQ(machine().display.screenWidth, 800);
+  EXPECT_EQ(machine().drawing.screenWidth, 800);
 
   for (const char* bad : {"5", "6", "-1"}) {
     EXPECT_EQ(run(programOf({"INITSCREEN", bad, "END"})).reason, EndReason::Fatal) << bad;
@@ -73,7 +73,7 @@ TEST_F(GfxTest, InitScreenSelectsModeAndPath) {
 
 TEST_F(GfxTest, DirectPixelsSwitchBanksOnlyWhenNeeded) {
   runLines({"INITSCREEN", "18", "PSET", "0", "52", "9"});
-  EXPECT_EQ(machine().display.currentBank, 1);  // offset 66560 lies in bank 1
+  EXPECT_EQ(machine().drawing.currentBank, 1);  // offset 66560 lies in bank 1
   EXPECT_EQ(display().videoWindowPosition(), 4);
   EXPECT_EQ(display().readVideoMemory(1024), 9);
   EXPECT_EQ(pixel(0, 52), 9);
@@ -166,7 +166,7 @@ TEST_F(GfxTest, DrawingHidesThePointerAndLeavesTheMouseStateEmpty) {
   // In a block, so that no window manager poll comes between the drawing and the end.
   runLines({"INITSCREEN", "12", "SHOWMOUSE", "SETMOUSE", "10", "20", "+", "LINEBF", "0", "0", "5",
             "5", "1"});
-  const MouseState& mouse = machine().mouse;
+  const MouseState& mouse = machine().mouseState;
   EXPECT_EQ(mouse.mouseX, 0);  // the show after drawing left its registers
   EXPECT_EQ(mouse.mouseButtons, 0);
   EXPECT_TRUE(machine().pc.mouseDriver.visible());
@@ -179,7 +179,7 @@ TEST_F(GfxTest, MousePointReadsWindowPixels) {
             "MOUSEPOINT", "5", "5", "setcol", "MOUSEPOINT", "5", "5", "VAR5", "MOUSEPOINT",
             "-200", "0", "VAR3"});
   EXPECT_EQ(slot(1).numbers[1], 77);
-  EXPECT_EQ(machine().display.currentColour, 77);
+  EXPECT_EQ(machine().drawing.currentColour, 77);
   EXPECT_EQ(slot(1).texts[0], "");
   EXPECT_EQ(slot(1).numbers[2], -1);
 }
@@ -188,8 +188,8 @@ TEST_F(GfxTest, MouseCommandsWorkInWindowCoordinates) {
   windowAt(100, 50);
   runLines({"INITSCREEN", "12", "MOUSEWIN", "0", "0", "99", "49", "SETMOUSE", "0", "0"});
   const MouseDriver& driver = machine().pc.mouseDriver;
-  EXPECT_EQ(machine().mouse.mouseX, 100);  // the set-position call's registers
-  EXPECT_EQ(machine().mouse.mouseY, 50);
+  EXPECT_EQ(machine().mouseState.mouseX, 100);  // the set-position call's registers
+  EXPECT_EQ(machine().mouseState.mouseY, 50);
   EXPECT_EQ(driver.rangeX1(), 100);
   EXPECT_EQ(driver.rangeX2(), 199);
   EXPECT_EQ(driver.rangeY2(), 99);
@@ -285,7 +285,7 @@ TEST_F(FontTest, GlyphsBeyondAShortFontAreFatal) {
                 .reason,
             EndReason::Fatal);
   EXPECT_EQ(errorText(), std::string(error_text::IN_COMMAND) + "FONT");
-  EXPECT_EQ(machine().cells.ramCells[0], 12);  // the program got as far as "B"
+  EXPECT_EQ(machine().dataCells.ramCells[0], 12);  // the program got as far as "B"
 }
 
 TEST_F(FontTest, LoadFontRequestsARepairOrFails) {

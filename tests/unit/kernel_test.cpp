@@ -1,7 +1,7 @@
 // Start-up, loading, scheduling, KEXEXEC and the error screens, run headless.
 #include "tests/unit/program_run.h"
 
-#include "kernel/error_texts.h"
+#include "kernel/base/error_texts.h"
 
 namespace kemt::testing {
 namespace {
@@ -66,7 +66,7 @@ TEST_F(KernelTest, ProgramRunningOffItsEndIsFatal) {
   EXPECT_EQ(screenRow(17).substr(0, 14), " in line:  1  ");
   EXPECT_EQ(screenRow(20).substr(0, 42), "ERROR: 00:14 END OF FILE: CLOSE NOT FOUND ");
   EXPECT_EQ(screenRow(23).substr(0, 15), " Hit any key...");
-  EXPECT_EQ(machine().pc.display.attributeAt(20, 1) & 0x0F, 15);
+  EXPECT_EQ(machine().pc.video.attributeAt(20, 1) & 0x0F, 15);
 }
 
 TEST_F(KernelTest, AnyLineEndLoadsTheSameText) {
@@ -107,7 +107,7 @@ TEST_F(KernelTest, RoundRobinVisitsRunningSlotsInOrder) {
   first += appender("1");
   const SessionResult result = run(first);
   EXPECT_EQ(result.reason, EndReason::End);
-  EXPECT_EQ(machine().cells.ramCells[100], 3413413.0f);  // slot 1 spent its first turn starting the others
+  EXPECT_EQ(machine().dataCells.ramCells[100], 3413413.0f);  // slot 1 spent its first turn starting the others
   EXPECT_EQ(slot(2).running, false);
 }
 
@@ -141,7 +141,7 @@ TEST_F(KernelTest, KexExecNamesAndFailures) {
   SessionResult result = run(programOf({"KEXEXEC", "", "VARIS", "VAR5", "child.os", "KEXEXEC",
                                         "var5", "DELAY", "1", "END"}));
   EXPECT_EQ(result.reason, EndReason::End);
-  EXPECT_EQ(machine().cells.ramCells[50], 9);
+  EXPECT_EQ(machine().dataCells.ramCells[50], 9);
   EXPECT_EQ(slot(2).fileName, "child.os");  // a variable's name is used as stored
 
   result = run(programOf({"KEXEXEC", "nope.os", "END"}));
@@ -159,14 +159,14 @@ TEST_F(KernelTest, TwentiethProgramIsLoadedButNeverRuns) {
   EXPECT_EQ(result.reason, EndReason::End);
   EXPECT_EQ(slot(20).fileName, "LAST.OS");
   EXPECT_TRUE(slot(20).running);
-  EXPECT_EQ(machine().cells.ramCells[60], 0);
+  EXPECT_EQ(machine().dataCells.ramCells[60], 0);
 }
 
 TEST_F(KernelTest, CloseFreesTheSlotAndEndsABlock) {
   const SessionResult result =
       run(programOf({"VARIS", "VAR1", "3", "+", "CLOSE", "TORAM", "61", "1", "-"}));
   EXPECT_EQ(result.reason, EndReason::NoProgram);
-  EXPECT_EQ(machine().cells.ramCells[61], 0);
+  EXPECT_EQ(machine().dataCells.ramCells[61], 0);
   EXPECT_FALSE(slot(1).running);
   EXPECT_EQ(slot(1).numbers[0], 0);
   EXPECT_EQ(slot(1).readPos(), 1);

@@ -1,8 +1,8 @@
 // The language commands run in real programs: comparisons, arithmetic,
-// variables, the exchange store, the key table, blocks and the capture.
+// variables, the data cells, the key table, blocks and the capture.
 #include "tests/unit/program_run.h"
 
-#include "kernel/error_texts.h"
+#include "kernel/base/error_texts.h"
 
 namespace kemt::testing {
 namespace {
@@ -130,7 +130,7 @@ TEST_F(LangTest, ExchangeStore) {
                            "2", "VAR4", "FROMRAM", "14", "VAR5", "END"}))
                 .reason,
             EndReason::End);
-  const auto& cells = machine().cells;
+  const auto& cells = machine().dataCells;
   EXPECT_EQ(cells.strRamCells[5], "five");
   EXPECT_EQ(cells.strRamCells[6], "six");
   EXPECT_EQ(cells.strRamCells[7], "Literal");
@@ -211,7 +211,7 @@ TEST_F(LangTest, CaptureStoresUnknownLinesAndTheirOperands) {
                            "OTHER'1", "VARIS", "VAR1", "5", "END"}))
                 .reason,
             EndReason::End);
-  const auto& cells = machine().cells.strRamCells;
+  const auto& cells = machine().dataCells.strRamCells;
   EXPECT_EQ(cells[1], "MYCMD");
   EXPECT_EQ(cells[2], "A");
   EXPECT_EQ(cells[3], "b");
@@ -220,7 +220,7 @@ TEST_F(LangTest, CaptureStoresUnknownLinesAndTheirOperands) {
   // The last apostrophe counts; labels are captured too while it is on.
   ASSERT_EQ(run(programOf({"ENUNKCOM", "X'5'1", "y", "LABEL", "DISUNKCOM", "END"})).reason,
             EndReason::End);
-  EXPECT_EQ(machine().cells.strRamCells[1], "LABEL");
+  EXPECT_EQ(machine().dataCells.strRamCells[1], "LABEL");
   EXPECT_EQ(run(programOf({"ENUNKCOM", "X'1000", "END"})).reason, EndReason::Fatal);
 }
 

@@ -2,7 +2,7 @@
 
 #include <cfloat>
 
-#include "lang/numbers.h"
+#include "lang/syntax/numbers.h"
 
 namespace kemt {
 namespace {

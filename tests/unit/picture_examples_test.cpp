@@ -25,7 +25,7 @@ class PictureExamples : public ProgramRun {
   }
   int pixel(int x, int y) {
     getPixel(machine(), x, y);
-    return machine().display.pixelColour;
+    return machine().drawing.pixelColour;
   }
   // The palette index of a picture file's pixel, counted from its top-left corner.
   int picturePixel(const std::string& file, int x, int y) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/keyboard.h"
+#include "platform/video/video_adapter.h"
+#include "platform/input/keyboard.h"
 #include "platform/port_bus.h"
 
 namespace kemt {
@@ -198,7 +198,7 @@ TEST(PlatformClock, WaitsThatCannotEndOrHaveEnded) {
   EXPECT_LE(clock.microsWhenSteadyExceeds(10.0), clock.nowMicros());
 }
 
-// --- Display ----------------------------------------------------------------
+// --- VideoAdapter ----------------------------------------------------------------
 
 std::string trimmed(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
@@ -225,7 +225,7 @@ class PlatformDisplay : public ::testing::Test {
     }
   }
 
-  Display display;
+  VideoAdapter display;
 };
 
 TEST_F(PlatformDisplay, StartsAsABlankTextScreen) {
@@ -352,8 +352,8 @@ TEST_F(PlatformDisplay, ColoursAreRecordedPerCell) {
   display.write("G");
   EXPECT_EQ(display.attributeAt(1, 1), 12);
   EXPECT_EQ(display.attributeAt(1, 2), 10);
-  EXPECT_EQ(display.attributeAt(1, 3), Display::DEFAULT_FOREGROUND);
-  EXPECT_EQ(display.attributeAt(25, 80), Display::DEFAULT_FOREGROUND);
+  EXPECT_EQ(display.attributeAt(1, 3), VideoAdapter::DEFAULT_FOREGROUND);
+  EXPECT_EQ(display.attributeAt(25, 80), VideoAdapter::DEFAULT_FOREGROUND);
   // Writing over a cell replaces its colour.
   ASSERT_TRUE(display.locate(1, 1));
   display.setForeground(3);

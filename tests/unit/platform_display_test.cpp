@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/display.h"
-#include "platform/pc/charsets.h"
-#include "platform/video_bios.h"
+#include "platform/video/video_adapter.h"
+#include "platform/video/charsets.h"
+#include "platform/bios/video_bios.h"
 
 namespace kemt {
 namespace {
@@ -24,12 +24,12 @@ using Point = std::pair<int, int>;
 std::string blanks(int count) { return std::string(std::size_t(count), ' '); }
 
 // How many pixels of the shown picture have the colour.
-int pixelsOf(const Display& display, int colour) {
+int pixelsOf(const VideoAdapter& display, int colour) {
   const ShownFrame frame = display.shownFrame();
   return int(std::count(frame.pixels.begin(), frame.pixels.end(), std::uint8_t(colour)));
 }
 
-RegisterBlock callVideoBios(Display& display, std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t dx = 0) {
+RegisterBlock callVideoBios(VideoAdapter& display, std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t dx = 0) {
   RegisterBlock registers;
   registers.ax = ax;
   registers.bx = bx;
@@ -73,7 +73,7 @@ TEST(DisplayModes, EachStandardModeHasItsGeometryColoursTextGridAndBiosNumber) {
       {10, 640, 350, 4, 25, 80, 14, 3, 0x0F},    {11, 640, 480, 2, 30, 80, 16, 1, 0x11},
       {12, 640, 480, 16, 30, 80, 16, 15, 0x12},  {13, 320, 200, 256, 25, 40, 8, 15, 0x13},
   };
-  Display display;
+  VideoAdapter display;
   for (const auto& expected : cases) {
     SCOPED_TRACE("mode " + std::to_string(expected.mode));
     display.setForeground(2);
@@ -97,7 +97,7 @@ TEST(DisplayModes, EachStandardModeHasItsGeometryColoursTextGridAndBiosNumber) {
 }
 
 TEST(DisplayModes, ModesThatDoNotExistAreRefusedAndChangeNothing) {
-  Display display;
+  VideoAdapter display;
   ASSERT_TRUE(display.setMode(12));
   display.plot(1, 1, 4);
   display.setForeground(9);
@@ -112,7 +112,7 @@ TEST(DisplayModes, ModesThatDoNotExistAreRefusedAndChangeNothing) {
 }
 
 TEST(DisplayModes, AModeSetClearsThePictureTheTextAndThePalette) {
-  Display display;
+  VideoAdapter display;
   ASSERT_TRUE(display.setMode(13));
   display.fillBox(0, 0, 319, 199, 9);
   display.write("HELLO");
@@ -126,7 +126,7 @@ TEST(DisplayModes, AModeSetClearsThePictureTheTextAndThePalette) {
 }
 
 TEST(DisplayModes, SelectingTheTextScreenKeepsItOnlyWhenItIsAlreadyShown) {
-  Display display;
+  VideoAdapter display;
   display.write("kept");
   display.setForeground(12);
   display.selectTextMode();
@@ -144,7 +144,7 @@ TEST(DisplayModes, SelectingTheTextScreenKeepsItOnlyWhenItIsAlreadyShown) {
   EXPECT_EQ(display.mode(), 0);
   EXPECT_EQ(display.textRows(), 25);
   EXPECT_EQ(display.rowText(1), blanks(80));
-  EXPECT_EQ(display.foreground(), Display::DEFAULT_FOREGROUND);
+  EXPECT_EQ(display.foreground(), VideoAdapter::DEFAULT_FOREGROUND);
 
   ASSERT_TRUE(display.setVesaMode(0x101, FrameBufferOnModeSet::Clear));
   display.selectTextMode();
@@ -170,7 +170,7 @@ TEST(DisplayPalettes, EachModeLoadsThePcDefaultTable) {
       {1, 0, {0, 0, 0}},      {1, 1, {21, 63, 63}},   {1, 2, {63, 21, 63}},    {1, 3, {63, 63, 63}},
       {2, 1, {63, 63, 63}},   {11, 0, {0, 0, 0}},     {11, 1, {63, 63, 63}},   {10, 3, {63, 63, 63}},
   };
-  Display display;
+  VideoAdapter display;
   for (const auto& expected : cases) {
     ASSERT_TRUE(display.setMode(expected.mode));
     const PaletteColour colour = display.palette()[std::size_t(expected.index)];
@@ -216,7 +216,7 @@ TEST(DisplayPalettes, EntriesCanBeSetOnlyWhereTheModeTakesThemAndWithSixBitLevel
       {"EGA monochrome", 10, 1, 0, false},
       {"VGA 2 colours", 11, 1, 0, false},
   };
-  Display display;
+  VideoAdapter display;
   for (const auto& test : cases) {
     SCOPED_TRACE(test.name);
     if (test.mode >= 0x100) {
@@ -243,7 +243,7 @@ TEST(DisplayPalettes, EntriesCanBeSetOnlyWhereTheModeTakesThemAndWithSixBitLevel
 // --- Drawing ----------------------------------------------------------------
 
 TEST(DisplayDrawing, PixelsOffTheScreenAreIgnoredAndReadAsMinusOne) {
-  Display display;
+  VideoAdapter display;
   EXPECT_EQ(display.readPixel(0, 0), -1);  // text mode has no pixels
   EXPECT_FALSE(display.plot(0, 0, 1));
   ASSERT_TRUE(display.setMode(12));
@@ -265,7 +265,7 @@ TEST(DisplayDrawing, ColoursAreMaskedToTheModesBits) {
   } cases[] = {
       {12, 17, 1}, {12, -1, 15}, {12, 255, 15}, {1, 6, 2}, {11, 3, 1}, {10, 7, 3}, {13, 300, 44}, {13, -1, 255},
   };
-  Display display;
+  VideoAdapter display;
   for (const auto& test : cases) {
     ASSERT_TRUE(display.setMode(test.mode));
     display.plot(2, 3, test.colour);
@@ -284,7 +284,7 @@ TEST(DisplayDrawing, LinesIncludeBothEndsAndAreTheSameInEitherDirection) {
       {0, 0, 9, 9, 10},       {9, 0, 0, 9, 10},     {100, 7, 20, 7, 81}, {50, 199, 50, 0, 200},
       {-1000, 5, 1000, 5, 320}, {-5, -5, 4, 4, 5},  {400, 0, 500, 100, 0},
   };
-  Display display;
+  VideoAdapter display;
   for (const auto& line : cases) {
     SCOPED_TRACE(std::to_string(line.x1) + "," + std::to_string(line.y1) + " to " + std::to_string(line.x2) + "," +
                  std::to_string(line.y2));
@@ -305,7 +305,7 @@ TEST(DisplayDrawing, LinesIncludeBothEndsAndAreTheSameInEitherDirection) {
 }
 
 TEST(DisplayDrawing, ALineTakesTheNearestPixelAtEveryStep) {
-  Display display;
+  VideoAdapter display;
   ASSERT_TRUE(display.setMode(13));
   display.drawLine(0, 0, 4, 2, 1);
   // y = x / 2: 0, 0.5, 1, 1.5, 2 with halves going down.
@@ -324,7 +324,7 @@ TEST(DisplayDrawing, BoxesTakeCornersInAnyOrderIncludeTheirEdgesAndAreClipped) {
       {10, 25, 30, 20, 10, 20, 30, 25},     {7, 7, 7, 7, 7, 7, 7, 7},          {630, 470, 700, 500, 630, 470, 639, 479},
       {-50, -50, 5, 3, 0, 0, 5, 3},         {-32768, -32768, 32767, 32767, 0, 0, 639, 479},
   };
-  Display display;
+  VideoAdapter display;
   for (const auto& box : cases) {
     SCOPED_TRACE(std::to_string(box.x1) + "," + std::to_string(box.y1) + " to " + std::to_string(box.x2) + "," +
                  std::to_string(box.y2));
@@ -341,7 +341,7 @@ TEST(DisplayDrawing, BoxesTakeCornersInAnyOrderIncludeTheirEdgesAndAreClipped) {
 }
 
 TEST(DisplayDrawing, FloodFillStopsAtItsOwnColourOnly) {
-  Display display;
+  VideoAdapter display;
   ASSERT_TRUE(display.setMode(12));
   // A ring of colour 4 around (100..200, 100..200), with a pixel of another
   // colour inside it and one outside.
@@ -363,7 +363,7 @@ TEST(DisplayDrawing, FloodFillStopsAtItsOwnColourOnly) {
 }
 
 TEST(DisplayDrawing, FloodFillDoesNotLeakThroughDiagonalSteps) {
-  Display display;
+  VideoAdapter display;
   ASSERT_TRUE(display.setMode(13));
   // A diamond of diagonal lines: its pixels touch only at corners.
   display.drawLine(160, 50, 210, 100, 9);
@@ -378,7 +378,7 @@ TEST(DisplayDrawing, FloodFillDoesNotLeakThroughDiagonalSteps) {
 }
 
 TEST(DisplayDrawing, FloodFillCoversWholeScreensAndMazesWithoutRecursion) {
-  Display display;
+  VideoAdapter display;
   ASSERT_TRUE(display.setVesaMode(0x107, FrameBufferOnModeSet::Clear));
   EXPECT_TRUE(display.floodFill(640, 512, 7));
   EXPECT_EQ(pixelsOf(display, 7), 1280 * 1024);
@@ -404,7 +404,7 @@ TEST(DisplayDrawing, FloodFillCoversWholeScreensAndMazesWithoutRecursion) {
 }
 
 TEST(DisplayDrawing, TextModeHasNoPixelsToDrawOn) {
-  Display display;
+  VideoAdapter display;
   const std::uint64_t generation = display.generation();
   EXPECT_FALSE(display.plot(1, 1, 1));
   EXPECT_FALSE(display.drawLine(0, 0, 5, 5, 1));
@@ -428,7 +428,7 @@ TEST(DisplayText, PrintingInAPixelModeDrawsTheGlyphsAndKeepsTheGrid) {
       {3, 14, pc::CHARSET_8X14['A'], 1},
       {12, 16, pc::CHARSET_8X16['A'], 12},
   };
-  Display display;
+  VideoAdapter display;
   for (const auto& test : cases) {
     SCOPED_TRACE("mode " + std::to_string(test.mode));
     ASSERT_TRUE(display.setMode(test.mode));
@@ -444,7 +444,7 @@ TEST(DisplayText, PrintingInAPixelModeDrawsTheGlyphsAndKeepsTheGrid) {
 }
 
 TEST(DisplayText, TheTextGridEndsWhereTheModesCellsEnd) {
-  Display display;
+  VideoAdapter display;
   ASSERT_TRUE(display.setMode(12));
   EXPECT_TRUE(display.locate(30, 80));
   EXPECT_FALSE(display.locate(31, 1));
@@ -458,7 +458,7 @@ TEST(DisplayText, TheTextGridEndsWhereTheModesCellsEnd) {
 }
 
 TEST(DisplayText, ScrollingInAPixelModeMovesThePixelsOfTheTextRows) {
-  Display display;
+  VideoAdapter display;
   ASSERT_TRUE(display.setMode(13));
   ASSERT_TRUE(display.locate(25, 1));
   display.write("X");
@@ -481,7 +481,7 @@ TEST(DisplayText, ScrollingInAPixelModeMovesThePixelsOfTheTextRows) {
 }
 
 TEST(DisplayText, TextModeKeepsForegroundAndBackgroundInItsAttributes) {
-  Display display;
+  VideoAdapter display;
   display.setForeground(14);
   display.setBackground(9);  // blinking blue
   display.write("Z");
@@ -508,7 +508,7 @@ TEST(DisplayVideoBios, VesaModeSetShowsTheFrameBuffer) {
       {0x100, 640, 400, 25, 80, 4096},   {0x101, 640, 480, 30, 80, 4096},  {0x103, 800, 600, 37, 100, 4096},
       {0x105, 1024, 768, 48, 128, 4096}, {0x107, 1280, 1024, 64, 160, 16384},
   };
-  Display display;
+  VideoAdapter display;
   for (const auto& expected : cases) {
     SCOPED_TRACE(expected.mode);
     ASSERT_TRUE(display.setMode(12));
@@ -534,7 +534,7 @@ TEST(DisplayVideoBios, VesaModeSetShowsTheFrameBuffer) {
 }
 
 TEST(DisplayVideoBios, AnUnknownVesaModeFailsAndChangesNothing) {
-  Display display;
+  VideoAdapter display;
   ASSERT_TRUE(display.setVesaMode(0x101, FrameBufferOnModeSet::Clear));
   display.plot(500, 300, 77);
   display.write("stays");
@@ -549,7 +549,7 @@ TEST(DisplayVideoBios, AnUnknownVesaModeFailsAndChangesNothing) {
 }
 
 TEST(DisplayVideoBios, BitFifteenKeepsTheFrameBuffer) {
-  Display display;
+  VideoAdapter display;
   ASSERT_TRUE(display.setVesaMode(0x101, FrameBufferOnModeSet::Clear));
   display.plot(10, 10, 99);
   callVideoBios(display, 0x4F02, 0x8101);
@@ -559,7 +559,7 @@ TEST(DisplayVideoBios, BitFifteenKeepsTheFrameBuffer) {
 }
 
 TEST(DisplayVideoBios, TheWindowMovesInGranularityUnits) {
-  Display display;
+  VideoAdapter display;
   // 1280 × 1024: the pixel (0, 52) is at offset 52 × 1280 = 66560, which
   // the window shows at 1024 once it starts at 4 × 16 KB.
   callVideoBios(display, 0x4F02, 0x107);
@@ -587,7 +587,7 @@ TEST(DisplayVideoBios, TheWindowMovesInGranularityUnits) {
 }
 
 TEST(DisplayVideoBios, WindowAccessesBeyondTheFrameBufferAreHarmless) {
-  Display display;
+  VideoAdapter display;
   // Before any VESA mode there is no frame buffer at all.
   display.writeVideoMemory(0, 5);
   display.fillVideoMemory(0, 65536, 5);
@@ -622,7 +622,7 @@ TEST(DisplayVideoBios, WindowAccessesBeyondTheFrameBufferAreHarmless) {
 }
 
 TEST(DisplayVideoBios, AStandardModeShowsAgainWhileTheFrameBufferStaysBehindIt) {
-  Display display;
+  VideoAdapter display;
   callVideoBios(display, 0x4F02, 0x101);
   display.writeVideoMemory(100, 42);
   ASSERT_TRUE(display.setMode(12));
@@ -643,7 +643,7 @@ TEST(DisplayVideoBios, AStandardModeShowsAgainWhileTheFrameBufferStaysBehindIt) 
 }
 
 TEST(DisplayVideoBios, TheLibraryDrawsAndPrintsOnTheShownFrameBuffer) {
-  Display display;
+  VideoAdapter display;
   callVideoBios(display, 0x4F02, 0x107);
   display.fillBox(0, 0, 1279, 1023, 300);  // masked to 44
   EXPECT_EQ(display.readVideoMemory(0), 44);
@@ -672,7 +672,7 @@ TEST(DisplayVideoBios, StateQueriesDescribeTheShownMode) {
       {12, 29, 16, 80, 0x12, 16, 3},     {13, 24, 8, 40, 0x13, 256, 0},  {0x101, 29, 16, 80, 0xFF, 256, 3},
       {0x107, 63, 16, 160, 0xFF, 256, 3},
   };
-  Display display;
+  VideoAdapter display;
   for (const auto& expected : cases) {
     SCOPED_TRACE(expected.mode);
     if (expected.mode >= 0x100) {
@@ -702,7 +702,7 @@ TEST(DisplayVideoBios, StateQueriesDescribeTheShownMode) {
 }
 
 TEST(DisplayVideoBios, FunctionalityStateGoesIntoTheCallersBufferAndNoFurther) {
-  Display display;
+  VideoAdapter display;
   std::array<std::uint8_t, 80> memory{};
   memory.fill(0xEE);
   RegisterBlock registers;
@@ -742,7 +742,7 @@ TEST(DisplayVideoBios, FunctionalityStateGoesIntoTheCallersBufferAndNoFurther) {
 // --- The frame for the front ends -------------------------------------------
 
 TEST(DisplayFrame, TextModeIsRenderedThroughItsGlyphsAndAttributes) {
-  Display display;
+  VideoAdapter display;
   display.setForeground(14);
   display.setBackground(9);  // blinking blue: shown as blue
   ASSERT_TRUE(display.locate(3, 2));
@@ -763,7 +763,7 @@ TEST(DisplayFrame, TextModeIsRenderedThroughItsGlyphsAndAttributes) {
 }
 
 TEST(DisplayFrame, AVesaModeHandsOverItsFrameBufferAndPalette) {
-  Display display;
+  VideoAdapter display;
   callVideoBios(display, 0x4F02, 0x103);
   display.writeVideoMemory(800 * 2 + 3, 77);
   ASSERT_TRUE(display.setPaletteEntry(77, 0x00203F));
@@ -775,30 +775,30 @@ TEST(DisplayFrame, AVesaModeHandsOverItsFrameBufferAndPalette) {
 }
 
 TEST(DisplayFrame, GenerationGrowsWithEveryVisibleChangeOnly) {
-  Display display;
+  VideoAdapter display;
   ASSERT_TRUE(display.setMode(13));
   const struct {
     const char* name;
-    void (*change)(Display&);
+    void (*change)(VideoAdapter&);
     bool visible;
   } cases[] = {
-      {"plot", [](Display& screen) { screen.plot(1, 1, 1); }, true},
-      {"line", [](Display& screen) { screen.drawLine(0, 0, 9, 9, 2); }, true},
-      {"box", [](Display& screen) { screen.fillBox(0, 0, 9, 9, 3); }, true},
-      {"fill", [](Display& screen) { screen.floodFill(50, 50, 4); }, true},
-      {"print", [](Display& screen) { screen.write("a"); }, true},
-      {"new line", [](Display& screen) { screen.newLine(); }, false},
-      {"scroll", [](Display& screen) { screen.locate(25, 1); screen.newLine(); }, true},
-      {"clear", [](Display& screen) { screen.clearScreen(); }, true},
-      {"palette", [](Display& screen) { screen.setPaletteEntry(3, 0); }, true},
-      {"mode", [](Display& screen) { screen.setMode(13); }, true},
-      {"locate", [](Display& screen) { screen.locate(3, 3); }, false},
-      {"foreground", [](Display& screen) { screen.setForeground(4); }, false},
-      {"refused palette", [](Display& screen) { screen.setPaletteEntry(3, 64); }, false},
-      {"hidden video memory", [](Display& screen) { screen.writeVideoMemory(0, 1); }, false},
-      {"VESA mode", [](Display& screen) { screen.setVesaMode(0x100, FrameBufferOnModeSet::Clear); }, true},
-      {"shown video memory", [](Display& screen) { screen.writeVideoMemory(0, 1); }, true},
-      {"window position", [](Display& screen) { screen.setVideoWindowPosition(1); }, false},
+      {"plot", [](VideoAdapter& screen) { screen.plot(1, 1, 1); }, true},
+      {"line", [](VideoAdapter& screen) { screen.drawLine(0, 0, 9, 9, 2); }, true},
+      {"box", [](VideoAdapter& screen) { screen.fillBox(0, 0, 9, 9, 3); }, true},
+      {"fill", [](VideoAdapter& screen) { screen.floodFill(50, 50, 4); }, true},
+      {"print", [](VideoAdapter& screen) { screen.write("a"); }, true},
+      {"new line", [](VideoAdapter& screen) { screen.newLine(); }, false},
+      {"scroll", [](VideoAdapter& screen) { screen.locate(25, 1); screen.newLine(); }, true},
+      {"clear", [](VideoAdapter& screen) { screen.clearScreen(); }, true},
+      {"palette", [](VideoAdapter& screen) { screen.setPaletteEntry(3, 0); }, true},
+      {"mode", [](VideoAdapter& screen) { screen.setMode(13); }, true},
+      {"locate", [](VideoAdapter& screen) { screen.locate(3, 3); }, false},
+      {"foreground", [](VideoAdapter& screen) { screen.setForeground(4); }, false},
+      {"refused palette", [](VideoAdapter& screen) { screen.setPaletteEntry(3, 64); }, false},
+      {"hidden video memory", [](VideoAdapter& screen) { screen.writeVideoMemory(0, 1); }, false},
+      {"VESA mode", [](VideoAdapter& screen) { screen.setVesaMode(0x100, FrameBufferOnModeSet::Clear); }, true},
+      {"shown video memory", [](VideoAdapter& screen) { screen.writeVideoMemory(0, 1); }, true},
+      {"window position", [](VideoAdapter& screen) { screen.setVideoWindowPosition(1); }, false},
   };
   for (const auto& test : cases) {
     const std::uint64_t before = display.generation();

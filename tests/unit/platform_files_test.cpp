@@ -10,8 +10,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/dos_files.h"
-#include "platform/host_paths.h"
+#include "platform/dos/files.h"
+#include "platform/dos/drives.h"
 
 namespace kemt {
 namespace {
@@ -97,7 +97,7 @@ class PlatformFiles : public ::testing::Test {
   }
 
   TempDir dir;
-  HostPaths paths{dir.root()};
+  Drives paths{dir.root()};
   DosFiles files{paths};
 };
 

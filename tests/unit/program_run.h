@@ -72,7 +72,7 @@ class ProgramRun : public ::testing::Test {
   Machine& machine() { return session_->machine(); }
   Slot& slot(int number) { return machine().slots[std::size_t(number)]; }
   std::string errorText() { return machine().errorContext.text(); }
-  std::string screenRow(int row) { return machine().pc.display.rowText(row); }
+  std::string screenRow(int row) { return machine().pc.video.rowText(row); }
 
   std::filesystem::path directory_;
   // Prepares each machine before it runs, for state no command sets yet.

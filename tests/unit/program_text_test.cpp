@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kernel/program_text.h"
+#include "kernel/base/program_text.h"
 
 namespace kemt {
 namespace {

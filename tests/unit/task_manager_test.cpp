@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "host/headless_host.h"
-#include "kernel/error_texts.h"
+#include "kernel/base/error_texts.h"
 #include "kernel/startup.h"
 #include "kernel/task_manager.h"
 
@@ -72,7 +72,7 @@ TEST_F(TaskManagerTest, ListsTheLoadedProgramsWithTheirShares) {
   EXPECT_EQ(trimmedRow(26), std::string(79, '-'));
   EXPECT_EQ(trimmedRow(27), " [X] exit KEMT, [C] close Program");
   EXPECT_EQ(trimmedRow(28), " show sys info:  [y]/[n]");
-  EXPECT_EQ(machine().cells.ramCells[300], 2);  // after the close of TWO.OS and after the list
+  EXPECT_EQ(machine().dataCells.ramCells[300], 2);  // after the close of TWO.OS and after the list
 }
 
 TEST_F(TaskManagerTest, SharesBeforeTheFirstStatisticsTickAndOfTheTwentiethSlot) {
@@ -105,7 +105,7 @@ TEST_F(TaskManagerTest, KeysSwitchTheStatisticsOrEndTheRun) {
     beforeRun = [&c](Machine& machine) { machine.showSysInfo = c.sysInfoBefore; };
     EXPECT_EQ(runFor3Seconds(desktop(), keys({c.key})).reason, c.end) << c.key;
     EXPECT_EQ(machine().showSysInfo, c.sysInfoAfter) << c.key;
-    EXPECT_EQ(machine().cells.ramCells[300], c.end == EndReason::Until ? 1 : 0) << c.key;
+    EXPECT_EQ(machine().dataCells.ramCells[300], c.end == EndReason::Until ? 1 : 0) << c.key;
   }
 }
 
@@ -116,8 +116,8 @@ TEST_F(TaskManagerTest, EscapeSkipsTheFetchedLine) {
                                          "TORAM", "301", "1", "END", "REPAIR", "TORAM", "302", "1",
                                          "END"});
   ASSERT_EQ(run(program, "OS.OS", keys({"z"})).reason, EndReason::End);
-  EXPECT_EQ(machine().cells.ramCells[300], 0);
-  EXPECT_EQ(machine().cells.ramCells[302], 1);  // and then the repair came
+  EXPECT_EQ(machine().dataCells.ramCells[300], 0);
+  EXPECT_EQ(machine().dataCells.ramCells[302], 1);  // and then the repair came
 }
 
 TEST_F(TaskManagerTest, CloseTakesANumberAndKillsThatSlot) {
@@ -135,7 +135,7 @@ TEST_F(TaskManagerTest, CloseTakesANumberAndKillsThatSlot) {
   EXPECT_EQ(killed.lineCounter, 5);
   EXPECT_EQ(killed.numbers[0], 0);
   EXPECT_EQ(trimmedRow(29), " Enter ID: 2");
-  EXPECT_EQ(machine().cells.ramCells[300], 1);
+  EXPECT_EQ(machine().dataCells.ramCells[300], 1);
 
   // An answer that is no whole number is asked again; backspace corrects it.
   ASSERT_EQ(runFor3Seconds(program, keys({"c", "a", "b", "ENTER", "2", ".", "5", "ENTER", "9",
@@ -200,7 +200,7 @@ TEST_F(TaskManagerTest, WithNoProgramLeftAUserCanStillOpenIt) {
   Machine machine(pc);
   EXPECT_EQ(runMachine(machine, "OS.OS"), EndReason::Exit);
   EXPECT_NEAR(double(pc.clock.nowMicros()) / 1e6, 3.0, 0.01);
-  EXPECT_EQ(pc.display.rowText(5).substr(0, 35), "NO PROGRAMS RUNNING, OS NOT LOADED!");
+  EXPECT_EQ(pc.video.rowText(5).substr(0, 35), "NO PROGRAMS RUNNING, OS NOT LOADED!");
   EXPECT_EQ(pc.speaker.tones(), 1u);
   EXPECT_EQ(pc.speaker.lastTone().frequencyHz, 100);
   EXPECT_EQ(pc.speaker.lastTone().lengthTicks, 10);

@@ -5,7 +5,7 @@
 
 #include "gfx/primitives.h"
 #include "gui/window_manager.h"
-#include "kernel/error_texts.h"
+#include "kernel/base/error_texts.h"
 #include "kernel/errors.h"
 
 namespace kemt::testing {
@@ -17,7 +17,7 @@ class WindowManagerTest : public ProgramRun {
  protected:
   int pixel(int x, int y) {
     getPixel(machine(), x, y);
-    return machine().display.pixelColour;
+    return machine().drawing.pixelColour;
   }
   std::vector<int> screen() {
     std::vector<int> colours;
@@ -61,7 +61,7 @@ TEST_F(WindowManagerTest, DragMovesTheWindowAndAsksForARepair) {
   const Slot& dragged = slot(1);
   EXPECT_EQ((std::array{dragged.winX1, dragged.winY1, dragged.winX2, dragged.winY2}),
             (std::array<std::int16_t, 4>{200, 150, 399, 299}));
-  EXPECT_EQ(machine().cells.ramCells[300], 1);  // the repair section ran once
+  EXPECT_EQ(machine().dataCells.ramCells[300], 1);  // the repair section ran once
   EXPECT_FALSE(machine().repairFlag);
   EXPECT_TRUE(machine().pc.mouseDriver.visible());
   EXPECT_NEAR(double(machine().pc.clock.nowMicros()) / 1e6, 4.0, 0.01);
@@ -115,7 +115,7 @@ TEST_F(WindowManagerTest, FirstPassDrawsTheOutlineWithoutAMove) {
     const EndReason end = run(program, "OS.OS", press, 3).reason;
     EXPECT_EQ(end, dragged ? EndReason::End : EndReason::Until) << x;
     EXPECT_EQ(slot(1).winX1, -10) << x;  // the pointer never moved: the window stays
-    EXPECT_EQ(machine().cells.ramCells[300], dragged ? 1 : 0) << x;
+    EXPECT_EQ(machine().dataCells.ramCells[300], dragged ? 1 : 0) << x;
     EXPECT_EQ(pixel(189, 0), dragged ? 0 : BACKGROUND) << x;
     EXPECT_EQ(pixel(189, 1), dragged ? 15 : BACKGROUND) << x;
     EXPECT_EQ(pixel(0, 149), dragged ? 15 : BACKGROUND) << x;
@@ -178,7 +178,7 @@ TEST_F(WindowManagerTest, CloseBoxInTheFlatStyleClosesWhileTheButtonIsDown) {
   EXPECT_FALSE(slot(3).running);
   EXPECT_EQ(slot(2).winX2, 0);  // reset as "CLOSE" resets
   EXPECT_TRUE(slot(1).running);
-  EXPECT_GE(machine().cells.ramCells[300], 1);
+  EXPECT_GE(machine().dataCells.ramCells[300], 1);
 }
 
 TEST_F(WindowManagerTest, CloseBoxInTheRaisedStyleWaitsForTheRelease) {
@@ -223,7 +223,7 @@ TEST_F(WindowManagerTest, SomeCloseBoxesNeverClose) {
     if (!c.started.empty()) {
       EXPECT_TRUE(slot(2).running) << c.what;
     }
-    EXPECT_EQ(machine().cells.ramCells[300], 0) << c.what;  // nothing closed, nothing repaired
+    EXPECT_EQ(machine().dataCells.ramCells[300], 0) << c.what;  // nothing closed, nothing repaired
   }
 }
 
@@ -236,11 +236,11 @@ TEST_F(WindowManagerTest, KeysTypedDuringADragAreDropped) {
                  "GOTO", "loop"});
   const std::string drag = "0 key SPACE\n1 mouse 150 55 left\n1.5 key 5\n1.6 text 55555555\n2 mouse 160 60\n";
   run(program, "OS.OS", drag, 3);
-  EXPECT_EQ(machine().cells.ramCells[301], 0);
+  EXPECT_EQ(machine().dataCells.ramCells[301], 0);
   EXPECT_EQ(slot(1).winX1, 110);
   // The same key after the drag reaches the program.
   run(program, "OS.OS", drag + "2.5 key 5\n", 3);
-  EXPECT_EQ(machine().cells.ramCells[301], 1);
+  EXPECT_EQ(machine().dataCells.ramCells[301], 1);
 }
 
 TEST_F(WindowManagerTest, DoRepairSendsEveryProgramToItsRepairSection) {
@@ -249,8 +249,8 @@ TEST_F(WindowManagerTest, DoRepairSendsEveryProgramToItsRepairSection) {
   const std::string program =
       programOf({"KEXEXEC", "second.os", "LOOP", "GOTO", "loop", "REPAIR", "TORAM", "303", "1", "END"});
   ASSERT_EQ(run(program).reason, EndReason::End) << errorText();
-  EXPECT_EQ(machine().cells.ramCells[303], 1);
-  EXPECT_EQ(machine().cells.ramCells[302], 2);  // the requesting program repaired itself too
+  EXPECT_EQ(machine().dataCells.ramCells[303], 1);
+  EXPECT_EQ(machine().dataCells.ramCells[302], 2);  // the requesting program repaired itself too
 }
 
 TEST_F(WindowManagerTest, RepairWithoutARepairLineIsFatal) {
@@ -287,7 +287,7 @@ class WindowManagerStepTest : public ProgramRun {
   }
   static void press(Machine& machine, int x, int y) {
     machine.pc.mouseDriver.pointerMoved(x, y);
-    machine.pc.mouse.buttons = 1;
+    machine.pc.mouseDevice.buttons = 1;
   }
 
   std::unique_ptr<Session> bare_;

@@ -25,7 +25,7 @@ class WindowsTest : public ProgramRun {
 
   int pixel(int x, int y) {
     getPixel(machine(), x, y);
-    return machine().display.pixelColour;
+    return machine().drawing.pixelColour;
   }
   // The colours of a row of pixels from x1 to x2.
   std::vector<int> row(int y, int x1, int x2) {
@@ -190,8 +190,8 @@ TEST_F(WindowsTest, HitTestRespectsTheWindowsOfHigherSlots) {
   };
   for (const Case& c : cases) {
     m.curSlot = c.slot;
-    m.mouse.mouseX = std::int16_t(c.x);
-    m.mouse.mouseY = std::int16_t(c.y);
+    m.mouseState.mouseX = std::int16_t(c.x);
+    m.mouseState.mouseY = std::int16_t(c.y);
     EXPECT_EQ(pointerHitsRect(m, c.x1, c.y1, c.x2, c.y2), c.hit) << c.what;
   }
 }
@@ -239,10 +239,10 @@ TEST_F(WindowsTest, StyleIsRoundedAndMoveCommandsCountAsHandled) {
   // With the capture on, a handled command is not captured.
   runLines(2, {"ENUNKCOM", "MOVE=0", "DISUNKCOM"});
   EXPECT_TRUE(slot(1).windowFixed);
-  EXPECT_EQ(machine().cells.strRamCells[1], "");
+  EXPECT_EQ(machine().dataCells.strRamCells[1], "");
   runLines(2, {"MOVE=0", "ENUNKCOM", "MOVE=1", "DISUNKCOM"});
   EXPECT_FALSE(slot(1).windowFixed);
-  EXPECT_EQ(machine().cells.strRamCells[1], "");
+  EXPECT_EQ(machine().dataCells.strRamCells[1], "");
 }
 
 TEST_F(WindowsTest, BoxesFollowTheWindowStyle) {

@@ -1,0 +1,66 @@
+#pragma once
+// The whole state of one interpreter: its slots, the kernel's counters and
+// flags, the data cells and the font, next to the emulated PC it runs on.
+// Every operation of the system takes the Machine it works on; two machines
+// can live side by side.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "kernel/errors.h"
+#include "kernel/base/slot_table.h"
+#include "gfx/drawing_state.h"
+#include "gui/mouse.h"
+#include "lang/data_cells.h"
+#include "lang/directory_search.h"
+#include "platform/halt.h"
+#include "platform/pc.h"
+
+namespace kemt {
+
+class Machine {
+ public:
+  explicit Machine(Pc& pc) : pc(pc) {}
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Pc& pc;
+
+  std::array<Slot, MAX_SLOTS + 1> slots{};
+  int curSlot = 0;
+  int schedPos = 0;
+  bool commandHandled = false;
+  // The counters grow by 2 per non-empty command line; 64 bits never overflow.
+  std::int64_t commandCountTotal = 0;
+  double lastStatTime = 0;           // on the clock's steady scale
+  std::int64_t statDueMicros = 0;    // machine time when the next statistics tick is due
+  std::int64_t shownCommandRate = 0; // the rate the last statistics tick measured
+  std::int64_t programBytes = 0;
+  bool showSysInfo = false;
+  std::string lastKey;
+  bool unknownCommandMode = false;
+  ErrorContext errorContext;
+  float calcResult = 0;
+  std::int64_t commandsFetched = 0;  // every command line interpretStep fetched, empty ones included
+
+  DrawingState drawing;
+  int winStyle = 2;                  // how windows, boxes and text are drawn, 1 to 4
+  bool repairFlag = false;           // a repair of all windows is due
+  MouseState mouseState;
+
+  DataCells dataCells;
+  DirectorySearch directorySearch;
+  std::string fontGlyphs;
+
+  Slot& current() { return slots[std::size_t(curSlot)]; }
+  // Marks a slot as holding a program or free; the scheduler finds running slots from this.
+  void setRunning(int slot, bool running);
+  // The next scheduled slot after `after` that is running, wrapping from 19 to
+  // 1; 0 when no slot from 1 to 19 runs.
+  int nextRunningSlot(int after) const;
+
+ private:
+  std::uint32_t runningMask_ = 0;  // bit n: slot n is running
+};
+
+}  // namespace kemt

@@ -1,0 +1,28 @@
+#pragma once
+// The places where the machine waits: for a key, for a key or a moment, for
+// time to pass. They hand the waiting to the front end, which sleeps in real
+// time or jumps the virtual clock, so no wait spins a host core.
+#include <string>
+
+#include "kernel/base/machine.h"
+
+namespace kemt {
+
+// Takes a key, waiting as long as it takes.
+std::string waitForKey(Machine& machine);
+// Takes a key, waiting until the clock's steady seconds pass `limit`; empty when none came.
+std::string waitForKeyUntil(Machine& machine, double limit);
+// Waits until the clock's steady seconds pass `limit`, calling `eachPass` at
+// least once and again whenever the wait resumes.
+template <typename EachPass>
+void waitUntilSteady(Machine& machine, double limit, EachPass eachPass) {
+  Clock& clock = machine.pc.clock;
+  for (;;) {
+    eachPass();
+    machine.pc.poll();
+    if (clock.steadySeconds() > limit) return;
+    machine.pc.idleUntil(clock.microsWhenSteadyExceeds(limit), WakeOn::DeadlineOnly);
+  }
+}
+
+}  // namespace kemt

@@ -1,0 +1,140 @@
+#include "platform/bios/video_bios.h"
+
+#include <algorithm>
+
+namespace kemt {
+namespace {
+
+// Function numbers (AH, or the whole of AX for the VESA functions).
+constexpr std::uint8_t GET_VIDEO_STATE = 0x0F;
+constexpr std::uint16_t GET_FONT_INFORMATION = 0x1130;
+constexpr std::uint16_t GET_FUNCTIONALITY_STATE = 0x1B00;
+constexpr std::uint16_t VESA_SET_MODE = 0x4F02;
+constexpr std::uint16_t VESA_WINDOW_CONTROL = 0x4F05;
+
+constexpr std::uint8_t FUNCTIONALITY_STATE_SUPPORTED = 0x1B;
+
+constexpr std::uint16_t VESA_MODE_NUMBER_BITS = 0x01FF;
+constexpr std::uint16_t VESA_KEEP_MEMORY = 0x8000;
+
+constexpr std::uint8_t WINDOW_A = 0;
+constexpr std::uint8_t SET_WINDOW_POSITION = 0;
+constexpr std::uint8_t GET_WINDOW_POSITION = 1;
+
+// Offsets in the functionality and state table.
+enum StateTableOffset : std::size_t {
+  MODE = 0x04,
+  COLUMNS = 0x05,
+  CURSOR_PAGE_0 = 0x0B,
+  CURSOR_END_LINE = 0x1B,
+  CURSOR_START_LINE = 0x1C,
+  ACTIVE_PAGE = 0x1D,
+  CRT_CONTROLLER_PORT = 0x1E,
+  ROWS = 0x22,
+  CHARACTER_HEIGHT = 0x23,
+  ACTIVE_DISPLAY_CODE = 0x25,
+  COLOURS = 0x27,
+  PAGES = 0x29,
+  SCAN_LINES = 0x2A,
+  VIDEO_MEMORY = 0x31,
+};
+
+constexpr std::uint16_t COLOUR_CRT_CONTROLLER = 0x3D4;
+constexpr std::uint16_t MONOCHROME_CRT_CONTROLLER = 0x3B4;
+constexpr std::uint8_t VGA_ANALOG_COLOUR_DISPLAY = 0x08;
+constexpr std::uint8_t VIDEO_MEMORY_256_KB = 3;
+// The cursor shape that the BIOS keeps: lines 6 to 7 of a CGA cell.
+constexpr std::uint8_t CURSOR_START = 6;
+constexpr std::uint8_t CURSOR_END = 7;
+constexpr std::uint8_t TEXT_PAGES = 8;
+constexpr std::uint8_t PIXEL_PAGES = 1;
+
+// The code for the number of scan lines shown: 200, 350, 400, 480 (or more).
+std::uint8_t scanLineCode(int heightPixels) {
+  constexpr int LIMITS[] = {200, 350, 400};
+  return std::uint8_t(std::find_if(std::begin(LIMITS), std::end(LIMITS),
+                                   [heightPixels](int limit) { return heightPixels <= limit; }) -
+                      std::begin(LIMITS));
+}
+
+void putWord(VideoBios::StateTable& table, std::size_t offset, std::uint16_t value) {
+  table[offset] = lowByte(value);
+  table[offset + 1] = highByte(value);
+}
+
+}  // namespace
+
+void VideoBios::interrupt10(RegisterBlock& registers, std::span<std::uint8_t> memoryAtEsDi) {
+  if (highByte(registers.ax) == GET_VIDEO_STATE) {
+    registers.ax = wordOf(std::uint8_t(display_.textColumns()), display_.biosMode());
+    registers.bx = wordOf(0, lowByte(registers.bx));
+    return;
+  }
+  switch (registers.ax) {
+    case GET_FONT_INFORMATION:
+      registers.cx = std::uint16_t(display_.cellHeightPixels());
+      registers.dx = lowByte(std::uint16_t(display_.textRows() - 1));
+      return;
+    case GET_FUNCTIONALITY_STATE: {
+      if (registers.bx != 0) return;
+      const StateTable table = functionalityState();
+      std::copy_n(table.begin(), std::min(memoryAtEsDi.size(), table.size()), memoryAtEsDi.begin());
+      registers.ax = wordOf(highByte(registers.ax), FUNCTIONALITY_STATE_SUPPORTED);
+      return;
+    }
+    case VESA_SET_MODE: setVesaMode(registers); return;
+    case VESA_WINDOW_CONTROL: controlVideoWindow(registers); return;
+    default: return;
+  }
+}
+
+// Sets the VESA mode in BX, keeping the frame buffer when bit 15 asks for it.
+void VideoBios::setVesaMode(RegisterBlock& registers) {
+  const int mode = registers.bx & VESA_MODE_NUMBER_BITS;
+  const FrameBufferOnModeSet contents =
+      (registers.bx & VESA_KEEP_MEMORY) ? FrameBufferOnModeSet::Keep : FrameBufferOnModeSet::Clear;
+  registers.ax = display_.setVesaMode(mode, contents) ? VESA_DONE : VESA_FAILED;
+}
+
+// Sets or returns the position of window A; window B does not exist.
+void VideoBios::controlVideoWindow(RegisterBlock& registers) {
+  if (lowByte(registers.bx) != WINDOW_A) {
+    registers.ax = VESA_FAILED;
+    return;
+  }
+  switch (highByte(registers.bx)) {
+    case SET_WINDOW_POSITION:
+      display_.setVideoWindowPosition(registers.dx);
+      registers.ax = VESA_DONE;
+      return;
+    case GET_WINDOW_POSITION:
+      registers.dx = display_.videoWindowPosition();
+      registers.ax = VESA_DONE;
+      return;
+    default: registers.ax = VESA_FAILED; return;
+  }
+}
+
+VideoBios::StateTable VideoBios::functionalityState() const {
+  StateTable table{};
+  const bool monochrome =
+      display_.shownVesaMode() == 0 && display_.standardMode().monitor == pc::MonitorKind::Monochrome;
+  table[MODE] = display_.biosMode();
+  putWord(table, COLUMNS, std::uint16_t(display_.textColumns()));
+  table[CURSOR_PAGE_0] = std::uint8_t(display_.cursorColumn() - 1);
+  table[CURSOR_PAGE_0 + 1] = std::uint8_t(display_.cursorRow() - 1);
+  table[CURSOR_END_LINE] = CURSOR_END;
+  table[CURSOR_START_LINE] = CURSOR_START;
+  table[ACTIVE_PAGE] = 0;
+  putWord(table, CRT_CONTROLLER_PORT, monochrome ? MONOCHROME_CRT_CONTROLLER : COLOUR_CRT_CONTROLLER);
+  table[ROWS] = std::uint8_t(display_.textRows());
+  putWord(table, CHARACTER_HEIGHT, std::uint16_t(display_.cellHeightPixels()));
+  table[ACTIVE_DISPLAY_CODE] = VGA_ANALOG_COLOUR_DISPLAY;
+  putWord(table, COLOURS, monochrome ? 0 : std::uint16_t(display_.colourCount()));
+  table[PAGES] = display_.textModeShown() ? TEXT_PAGES : PIXEL_PAGES;
+  table[SCAN_LINES] = scanLineCode(display_.heightPixels());
+  table[VIDEO_MEMORY] = VIDEO_MEMORY_256_KB;
+  return table;
+}
+
+}  // namespace kemt

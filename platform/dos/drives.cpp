@@ -1,0 +1,315 @@
+#include "platform/dos/drives.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/dos/names.h"
+
+namespace kemt {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && dos_names::upperAscii(a) == dos_names::upperAscii(b);
+}
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The drive index of a letter, -1 for a byte that is no letter.
+int driveIndexOf(char letter) {
+  if (letter >= 'a' && letter <= 'z') return letter - 'a';
+  if (letter >= 'A' && letter <= 'Z') return letter - 'A';
+  return -1;
+}
+
+// A DOS name taken apart: its drive, whether it starts at the root, its parts.
+struct ParsedName {
+  int drive = -1;          // -1: the current drive
+  bool fromRoot = false;
+  std::vector<std::string> parts;
+  bool endsWithSeparator = false;
+  bool bare = false;       // nothing after the drive letter
+};
+
+std::optional<ParsedName> parseName(std::string_view name) {
+  if (name.size() > dos_names::MAX_NAME_BYTES) return std::nullopt;
+  ParsedName parsed;
+  if (name.size() >= 2 && name[1] == ':') {
+    parsed.drive = driveIndexOf(name[0]);
+    if (parsed.drive < 0) return std::nullopt;
+    name.remove_prefix(2);
+  }
+  parsed.bare = name.empty();
+  parsed.fromRoot = !name.empty() && isSeparator(name.front());
+  parsed.endsWithSeparator = !name.empty() && isSeparator(name.back());
+  std::string part;
+  for (const char c : name) {
+    if (isSeparator(c)) {
+      if (!part.empty()) parsed.parts.push_back(std::move(part));
+      part.clear();
+    } else {
+      part.push_back(c);
+    }
+  }
+  if (!part.empty()) parsed.parts.push_back(std::move(part));
+  return parsed;
+}
+
+// Whether a canonical path lies in a canonical folder or is that folder.
+bool isWithin(const fs::path& folder, const fs::path& path) {
+  const fs::path relative = path.lexically_relative(folder);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+}  // namespace
+
+Drives::Drives(const std::filesystem::path& driveC) {
+  if (!mapDrive('C', driveC)) {
+    // A folder that is not there: the drive exists and every name on it is missing.
+    Drive& drive = letters_[2];
+    drive.mapped = true;
+    drive.root = fs::absolute(driveC).lexically_normal();
+  }
+}
+
+bool Drives::mapDrive(char letter, const std::filesystem::path& folder) {
+  const int index = driveIndexOf(letter);
+  if (index < 0) return false;
+  std::error_code error;
+  const fs::path root = fs::canonical(folder, error);
+  if (error || !fs::is_directory(root, error)) return false;
+  letters_[std::size_t(index)] = Drive{true, root, {}};
+  return true;
+}
+
+bool Drives::isMapped(char letter) const {
+  const int index = driveIndexOf(letter);
+  return index >= 0 && letters_[std::size_t(index)].mapped;
+}
+
+bool Drives::selectDrive(char letter) {
+  if (!isMapped(letter)) return false;
+  currentDrive_ = driveIndexOf(letter);
+  return true;
+}
+
+std::filesystem::path Drives::hostPathOf(const Location& location) const {
+  fs::path path = letters_[std::size_t(location.drive)].root;
+  for (const std::string& part : location.parts) path /= part;
+  return path;
+}
+
+// Symbolic links may lead anywhere: every link on the way must lead to a
+// place in the drive's folder, and a link that leads nowhere counts as
+// leading out, since writing through it would create its target. The root
+// is canonical and every other part is a name in its parent, so links are
+// the only way out.
+bool Drives::staysInside(const Location& location) const {
+  const fs::path& root = letters_[std::size_t(location.drive)].root;
+  fs::path path = root;
+  std::error_code error;
+  for (const std::string& part : location.parts) {
+    path /= part;
+    if (!fs::is_symlink(fs::symlink_status(path, error))) continue;
+    const fs::path target = fs::canonical(path, error);
+    if (error || !isWithin(root, target)) return false;
+  }
+  return true;
+}
+
+std::vector<DirectoryEntry> Drives::readDirectory(const std::filesystem::path& directory,
+                                                     int drive) const {
+  const fs::path& root = letters_[std::size_t(drive)].root;
+  std::vector<DirectoryEntry> entries;
+  std::error_code error;
+  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+    DirectoryEntry entry;
+    entry.hostName = it->path().filename().string();
+    if (entry.hostName.empty() || entry.hostName.front() == '.') continue;  // hidden
+    entry.hostPath = it->path();
+    std::error_code statusError;
+    if (fs::is_symlink(fs::symlink_status(entry.hostPath, statusError))) {
+      const fs::path target = fs::canonical(entry.hostPath, statusError);
+      if (statusError || !isWithin(root, target)) continue;  // dangling, or leads out
+    }
+    const fs::file_status status = fs::status(entry.hostPath, statusError);
+    if (statusError) continue;
+    if (fs::is_regular_file(status)) {
+      entry.kind = EntryKind::File;
+      entry.size = fs::file_size(entry.hostPath, statusError);
+      if (statusError) entry.size = 0;
+    } else if (fs::is_directory(status)) {
+      entry.kind = EntryKind::Directory;
+    } else {
+      continue;  // devices, pipes and sockets are no DOS files
+    }
+    entries.push_back(std::move(entry));
+  }
+  std::vector<std::string> names;
+  names.reserve(entries.size());
+  for (const DirectoryEntry& entry : entries) names.push_back(entry.hostName);
+  const std::vector<std::string> shortNames = dos_names::shortNamesOf(names);
+  for (std::size_t i = 0; i < entries.size(); ++i) entries[i].shortName = shortNames[i];
+  return entries;
+}
+
+std::optional<std::string> Drives::findEntry(const std::filesystem::path& directory, int drive,
+                                                const std::string& part) const {
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(directory / part, error))) return part;
+  std::optional<std::string> best;
+  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+    std::string name = it->path().filename().string();
+    if (equalIgnoringCase(name, part) && (!best || name < *best)) best = std::move(name);
+  }
+  if (best) return best;
+  // Every generated short name holds a "~".
+  if (part.find('~') == std::string::npos) return std::nullopt;
+  const std::string wanted = dos_names::upperAscii(part);
+  for (DirectoryEntry& entry : readDirectory(directory, drive)) {
+    if (entry.shortName == wanted) return std::move(entry.hostName);
+  }
+  return std::nullopt;
+}
+
+std::optional<Drives::Location> Drives::resolve(std::string_view dosName,
+                                                      LastPart lastPart) const {
+  const std::optional<ParsedName> parsed = parseName(dosName);
+  if (!parsed) return std::nullopt;
+  Location location;
+  location.drive = parsed->drive < 0 ? currentDrive_ : parsed->drive;
+  const Drive& drive = letters_[std::size_t(location.drive)];
+  if (!drive.mapped) return std::nullopt;
+  if (!parsed->fromRoot) location.parts = drive.current;
+  for (std::size_t i = 0; i < parsed->parts.size(); ++i) {
+    const std::string& part = parsed->parts[i];
+    const bool last = i + 1 == parsed->parts.size();
+    if (part == ".") continue;
+    if (part == "..") {
+      if (location.parts.empty()) return std::nullopt;  // above the drive's root
+      location.parts.pop_back();
+      continue;
+    }
+    if (!dos_names::isValidPart(part)) return std::nullopt;
+    std::optional<std::string> entry = findEntry(hostPathOf(location), location.drive, part);
+    if (!entry) {
+      if (!(last && lastPart == LastPart::MayBeNew)) return std::nullopt;
+      location.exists = false;
+      entry = part;
+    }
+    location.parts.push_back(std::move(*entry));
+  }
+  if (!staysInside(location)) return std::nullopt;
+  return location;
+}
+
+std::optional<std::filesystem::path> Drives::findExisting(std::string_view dosName) const {
+  if (dosName.empty()) return std::nullopt;
+  const auto location = resolve(dosName, LastPart::MustExist);
+  if (!location) return std::nullopt;
+  return hostPathOf(*location);
+}
+
+std::optional<std::filesystem::path> Drives::findDirectory(std::string_view dosName) const {
+  const auto location = resolve(dosName, LastPart::MustExist);
+  if (!location) return std::nullopt;
+  const fs::path path = hostPathOf(*location);
+  std::error_code error;
+  if (!fs::is_directory(path, error)) return std::nullopt;
+  return path;
+}
+
+std::optional<std::filesystem::path> Drives::forWriting(std::string_view dosName) const {
+  const auto parsed = parseName(dosName);
+  if (!parsed || parsed->parts.empty() || parsed->endsWithSeparator) return std::nullopt;
+  const auto location = resolve(dosName, LastPart::MayBeNew);
+  if (!location || location->parts.empty()) return std::nullopt;
+  const fs::path path = hostPathOf(*location);
+  std::error_code error;
+  if (location->exists && fs::is_directory(path, error)) return std::nullopt;
+  return path;
+}
+
+bool Drives::changeDirectory(std::string_view dosPath) {
+  const auto parsed = parseName(dosPath);
+  if (!parsed || parsed->bare) return false;
+  const auto location = resolve(dosPath, LastPart::MustExist);
+  if (!location) return false;
+  std::error_code error;
+  if (!fs::is_directory(hostPathOf(*location), error)) return false;
+  letters_[std::size_t(location->drive)].current = location->parts;
+  return true;
+}
+
+// The DOS text of a place on a drive: each host name shown as its 8.3 name.
+std::string Drives::textOf(int drive, const std::vector<std::string>& parts) const {
+  std::string text = std::string(1, char('A' + drive)) + ":\\";
+  fs::path parent = letters_[std::size_t(drive)].root;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    std::string shown = dos_names::upperAscii(part);
+    for (const DirectoryEntry& entry : readDirectory(parent, drive)) {
+      if (entry.hostName == part) shown = entry.shortName;
+    }
+    if (i > 0) text += '\\';
+    text += shown;
+    parent /= part;
+  }
+  return text;
+}
+
+std::optional<std::string> Drives::currentDirectoryText(char letter) const {
+  if (!isMapped(letter)) return std::nullopt;
+  const int index = driveIndexOf(letter);
+  return textOf(index, letters_[std::size_t(index)].current);
+}
+
+std::optional<std::string> Drives::fullName(std::string_view dosName) const {
+  const auto location = resolve(dosName, LastPart::MustExist);
+  if (!location) return std::nullopt;
+  return textOf(location->drive, location->parts);
+}
+
+std::filesystem::path Drives::currentHostDirectory() const {
+  const Drive& drive = letters_[std::size_t(currentDrive_)];
+  return hostPathOf(Location{currentDrive_, drive.current, true});
+}
+
+bool Drives::isRootOrCurrentDirectory(const std::filesystem::path& hostFolder) const {
+  std::error_code error;
+  const fs::path real = fs::weakly_canonical(hostFolder, error);
+  if (error) return false;
+  for (int index = 0; index < DRIVE_COUNT; ++index) {
+    const Drive& drive = letters_[std::size_t(index)];
+    if (!drive.mapped) continue;
+    if (real == drive.root) return true;
+    const fs::path current = fs::weakly_canonical(hostPathOf(Location{index, drive.current, true}), error);
+    if (!error && real == current) return true;
+  }
+  return false;
+}
+
+std::optional<std::vector<DirectoryEntry>> Drives::list(std::string_view pattern,
+                                                           ListingKinds kinds) const {
+  if (pattern.size() > dos_names::MAX_NAME_BYTES) return std::nullopt;
+  const std::size_t nameStart = dos_names::lastPartStart(pattern);
+  const std::string_view directoryPart = pattern.substr(0, nameStart);
+  const std::string_view namePart = pattern.substr(nameStart);
+  if (!dos_names::isValidPatternPart(namePart)) return std::nullopt;
+  const auto location = resolve(directoryPart, LastPart::MustExist);
+  if (!location) return std::nullopt;
+  const fs::path directory = hostPathOf(*location);
+  std::error_code error;
+  if (!fs::is_directory(directory, error)) return std::nullopt;
+  std::vector<DirectoryEntry> entries = readDirectory(directory, location->drive);
+  std::erase_if(entries, [&](const DirectoryEntry& entry) {
+    if (kinds == ListingKinds::FilesOnly && entry.kind != EntryKind::File) return true;
+    return !dos_names::matchesPattern(namePart, entry.shortName);
+  });
+  std::sort(entries.begin(), entries.end(),
+            [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.shortName < b.shortName; });
+  return entries;
+}
+
+}  // namespace kemt

@@ -1,0 +1,200 @@
+#include "platform/dos/names.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <set>
+
+namespace kemt::dos_names {
+namespace {
+
+constexpr std::size_t BASE_CHARACTERS = 8;
+constexpr std::size_t EXTENSION_CHARACTERS = 3;
+constexpr std::size_t ALIAS_BASE_CHARACTERS = 6;
+constexpr std::string_view FORBIDDEN_IN_NAMES = "\"*:<>?|\\/";
+// Punctuation that DOS allows in an 8.3 name besides letters, digits and bytes 128 to 255.
+constexpr std::string_view SHORT_NAME_PUNCTUATION = "!#$%&'()-@^_`{}~";
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
+
+bool isShortNameByte(unsigned char byte) {
+  if (byte >= 128) return true;
+  if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9')) {
+    return true;
+  }
+  return SHORT_NAME_PUNCTUATION.find(char(byte)) != std::string_view::npos;
+}
+
+// The characters of a host name part as a short name can hold them:
+// upper case, blanks and periods dropped, other misfits turned into "_".
+std::string shortFieldOf(std::string_view text, std::size_t limit) {
+  std::string field;
+  for (const char c : text) {
+    if (field.size() == limit) break;
+    if (c == ' ' || c == '.') continue;
+    field.push_back(isShortNameByte(static_cast<unsigned char>(c)) ? upper(c) : '_');
+  }
+  return field;
+}
+
+// A name in the eleven characters of a directory entry: the name padded
+// with blanks to 8, the extension padded to 3. A "*" fills the rest of its
+// field with "?".
+std::array<char, 11> fieldsOf(std::string_view name) {
+  std::array<char, 11> fields;
+  fields.fill(' ');
+  const std::size_t period = name.find('.');
+  const auto fill = [&fields](std::string_view part, std::size_t first, std::size_t width) {
+    for (std::size_t i = 0; i < part.size() && i < width; ++i) {
+      if (part[i] == '*') {
+        std::fill(fields.begin() + long(first + i), fields.begin() + long(first + width), '?');
+        return;
+      }
+      fields[first + i] = upper(part[i]);
+    }
+  };
+  fill(name.substr(0, period), 0, BASE_CHARACTERS);
+  if (period != std::string_view::npos) {
+    std::string_view extension = name.substr(period + 1);
+    extension = extension.substr(0, extension.find('.'));
+    fill(extension, BASE_CHARACTERS, EXTENSION_CHARACTERS);
+  }
+  return fields;
+}
+
+}  // namespace
+
+std::string upperAscii(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = upper(c);
+  return result;
+}
+
+bool isNameByte(unsigned char byte) {
+  if (byte < 32 || byte == 127) return false;
+  return FORBIDDEN_IN_NAMES.find(char(byte)) == std::string_view::npos;
+}
+
+bool isValidPart(std::string_view part) {
+  if (part.empty() || part.size() > MAX_PART_BYTES) return false;
+  return std::all_of(part.begin(), part.end(),
+                     [](char c) { return isNameByte(static_cast<unsigned char>(c)); });
+}
+
+bool isValidPatternPart(std::string_view part) {
+  if (part.empty() || part.size() > MAX_PART_BYTES) return false;
+  return std::all_of(part.begin(), part.end(), [](char c) {
+    return c == '*' || c == '?' || isNameByte(static_cast<unsigned char>(c));
+  });
+}
+
+bool fitsShortForm(std::string_view name) {
+  const std::size_t period = name.find('.');
+  const std::string_view base = name.substr(0, period);
+  if (base.empty() || base.size() > BASE_CHARACTERS) return false;
+  if (period != std::string_view::npos) {
+    const std::string_view extension = name.substr(period + 1);
+    if (extension.empty() || extension.size() > EXTENSION_CHARACTERS) return false;
+    if (extension.find('.') != std::string_view::npos) return false;
+  }
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return c == '.' || isShortNameByte(static_cast<unsigned char>(c));
+  });
+}
+
+std::vector<std::string> shortNamesOf(std::span<const std::string> hostNames) {
+  std::vector<std::size_t> order(hostNames.size());
+  std::iota(order.begin(), order.end(), std::size_t(0));
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return hostNames[a] < hostNames[b]; });
+
+  std::vector<std::string> shortNames(hostNames.size());
+  std::set<std::string> taken;
+  std::vector<std::size_t> needAlias;
+  for (const std::size_t index : order) {
+    const std::string candidate = upperAscii(hostNames[index]);
+    if (fitsShortForm(candidate) && taken.insert(candidate).second) {
+      shortNames[index] = candidate;
+    } else {
+      needAlias.push_back(index);
+    }
+  }
+  for (const std::size_t index : needAlias) {
+    std::string_view name = hostNames[index];
+    while (!name.empty() && name.front() == '.') name.remove_prefix(1);
+    const std::size_t period = name.rfind('.');
+    std::string base = shortFieldOf(name.substr(0, period), ALIAS_BASE_CHARACTERS);
+    const std::string extension = period == std::string_view::npos
+                                      ? std::string()
+                                      : shortFieldOf(name.substr(period + 1), EXTENSION_CHARACTERS);
+    if (base.empty()) base = "_";
+    for (std::size_t number = 1;; ++number) {
+      const std::string tail = "~" + std::to_string(number);
+      const std::size_t keep = tail.size() < BASE_CHARACTERS ? BASE_CHARACTERS - tail.size() : 1;
+      std::string candidate = base.substr(0, keep) + tail;
+      if (!extension.empty()) candidate += "." + extension;
+      if (taken.insert(candidate).second) {
+        shortNames[index] = std::move(candidate);
+        break;
+      }
+    }
+  }
+  return shortNames;
+}
+
+bool matchesPattern(std::string_view pattern, std::string_view shortName) {
+  const std::array<char, 11> wanted = fieldsOf(pattern);
+  const std::array<char, 11> fields = fieldsOf(shortName);
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    if (wanted[i] != '?' && wanted[i] != fields[i]) return false;
+  }
+  return true;
+}
+
+bool hasWildcard(std::string_view text) {
+  return text.find_first_of("*?") != std::string_view::npos;
+}
+
+bool matchesEverything(std::string_view pattern) {
+  const std::array<char, 11> fields = fieldsOf(pattern);
+  return std::all_of(fields.begin(), fields.end(), [](char c) { return c == '?'; });
+}
+
+std::string renamedByTemplate(std::string_view shortName, std::string_view pattern) {
+  const auto split = [](std::string_view name) {
+    const std::size_t period = name.find('.');
+    if (period == std::string_view::npos) return std::pair{name, std::string_view{}};
+    std::string_view extension = name.substr(period + 1);
+    return std::pair{name.substr(0, period), extension.substr(0, extension.find('.'))};
+  };
+  const auto fill = [](std::string_view field, std::string_view wanted, std::size_t width) {
+    std::string result;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+      if (wanted[i] == '*') {
+        if (i < field.size()) result += field.substr(i);
+        break;
+      }
+      if (wanted[i] == '?') {
+        if (i < field.size()) result += field[i];
+      } else {
+        result += upper(wanted[i]);
+      }
+    }
+    return result.substr(0, width);
+  };
+  const auto [base, extension] = split(shortName);
+  const auto [wantedBase, wantedExtension] = split(pattern);
+  std::string result = fill(base, wantedBase, BASE_CHARACTERS);
+  const std::string newExtension = fill(extension, wantedExtension, EXTENSION_CHARACTERS);
+  if (!newExtension.empty()) result += "." + newExtension;
+  return result;
+}
+
+std::size_t lastPartStart(std::string_view name) {
+  const std::size_t prefix = name.size() >= 2 && name[1] == ':' ? 2 : 0;
+  const std::size_t separator = name.find_last_of("\\/");
+  if (separator == std::string_view::npos || separator < prefix) return prefix;
+  return separator + 1;
+}
+
+}  // namespace kemt::dos_names

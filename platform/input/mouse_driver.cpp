@@ -1,0 +1,103 @@
+#include "platform/input/mouse_driver.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace kemt {
+namespace {
+
+enum Function : std::uint16_t {
+  SHOW = 1,
+  HIDE = 2,
+  GET_POSITION = 3,
+  SET_POSITION = 4,
+  SET_HORIZONTAL_RANGE = 7,
+  SET_VERTICAL_RANGE = 8,
+};
+
+std::uint16_t word(int value) { return std::uint16_t(std::int16_t(value)); }
+int signedOf(std::uint16_t value) { return std::int16_t(value); }
+
+}  // namespace
+
+MouseDriver::MouseDriver(MouseDevice& device) : device_(device) {}
+
+void MouseDriver::pointerMoved(int x, int y) {
+  x_ = x;
+  y_ = y;
+  clampToRange();
+}
+
+void MouseDriver::clampToRange() {
+  x_ = std::clamp(x_, rangeX1_, rangeX2_);
+  y_ = std::clamp(y_, rangeY1_, rangeY2_);
+}
+
+MouseRegisters MouseDriver::call(MouseRegisters registers) {
+  switch (registers.ax) {
+    case SHOW:
+      if (hideCount_ < 0) ++hideCount_;
+      break;
+    case HIDE:
+      --hideCount_;
+      break;
+    case GET_POSITION:
+      registers.bx = device_.buttons;
+      registers.cx = word(x());
+      registers.dx = word(y());
+      break;
+    case SET_POSITION:
+      x_ = signedOf(registers.cx);
+      y_ = signedOf(registers.dx);
+      clampToRange();
+      moveRequested_ = true;
+      break;
+    case SET_HORIZONTAL_RANGE:
+      rangeX1_ = std::min(signedOf(registers.cx), signedOf(registers.dx));
+      rangeX2_ = std::max(signedOf(registers.cx), signedOf(registers.dx));
+      clampToRange();
+      break;
+    case SET_VERTICAL_RANGE:
+      rangeY1_ = std::min(signedOf(registers.cx), signedOf(registers.dx));
+      rangeY2_ = std::max(signedOf(registers.cx), signedOf(registers.dx));
+      clampToRange();
+      break;
+    default:
+      break;  // functions this driver does not offer change nothing
+  }
+  return registers;
+}
+
+void MouseDriver::standardModeSet(const MouseConvention& convention) {
+  convention_ = convention;
+  rangeX1_ = 0;
+  rangeY1_ = 0;
+  rangeX2_ = convention.driverWidth - 1;
+  rangeY2_ = convention.driverHeight - 1;
+  clampToRange();
+}
+
+void MouseDriver::vesaModeSet(int screenWidth, int screenHeight) {
+  convention_ = {screenWidth, screenHeight, screenWidth, screenHeight, 1};
+}
+
+int MouseDriver::screenX() const {
+  return x() * convention_.screenWidth / convention_.driverWidth;
+}
+
+int MouseDriver::screenY() const {
+  return y() * convention_.screenHeight / convention_.driverHeight;
+}
+
+void MouseDriver::driverFromScreen(int screenX, int screenY, int& driverX, int& driverY) const {
+  driverX = screenX * convention_.driverWidth / convention_.screenWidth;
+  driverY = screenY * convention_.driverHeight / convention_.screenHeight;
+}
+
+std::optional<std::pair<int, int>> MouseDriver::takeMoveRequest() {
+  if (!moveRequested_) return std::nullopt;
+  moveRequested_ = false;
+  return std::pair{screenX(), screenY()};
+}
+
+}  // namespace kemt

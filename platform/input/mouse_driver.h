@@ -1,0 +1,72 @@
+#pragma once
+// The mouse driver behind software interrupt 33h: functions 1 (show), 2 (hide),
+// 3 (position and buttons), 4 (set position), 7 and 8 (horizontal and vertical
+// range), with the driver's hide counter and its coordinate conventions per
+// screen mode. Positions are in the driver's coordinates, which are the
+// screen's pixels except in the 320-pixel-wide modes (x counts 0 to 639) and
+// in text mode (8 per character cell).
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "platform/input/mouse_device.h"
+
+namespace kemt {
+
+struct MouseRegisters {
+  std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+};
+
+// How a screen mode maps driver coordinates to screen pixels.
+struct MouseConvention {
+  int screenWidth = 640;   // pixels of the shown picture
+  int screenHeight = 400;
+  int driverWidth = 640;   // driver coordinates across the screen
+  int driverHeight = 200;
+  int granularity = 8;     // positions are multiples of this (8 in text mode)
+};
+
+class MouseDriver {
+ public:
+  explicit MouseDriver(MouseDevice& device);
+
+  // One call of interrupt 33h. Functions that return nothing leave BX, CX and DX as passed.
+  MouseRegisters call(MouseRegisters registers);
+
+  // A standard mode was set: the range becomes the whole new screen, the
+  // position stays inside it, visibility and hide counter stay.
+  void standardModeSet(const MouseConvention& convention);
+  // A VBE mode was set: pixels map one to one, the range stays as it was.
+  void vesaModeSet(int screenWidth, int screenHeight);
+
+  bool visible() const { return hideCount_ == 0; }
+  int hideCount() const { return hideCount_; }
+  int x() const { return snapped(x_); }
+  int y() const { return snapped(y_); }
+  int rangeX1() const { return rangeX1_; }
+  int rangeY1() const { return rangeY1_; }
+  int rangeX2() const { return rangeX2_; }
+  int rangeY2() const { return rangeY2_; }
+
+  // The device moved the pointer to a place in driver coordinates; it stays inside the range.
+  void pointerMoved(int x, int y);
+  // For the front ends: the screen pixel under the pointer, and back.
+  int screenX() const;
+  int screenY() const;
+  void driverFromScreen(int screenX, int screenY, int& driverX, int& driverY) const;
+  // A program placed the pointer; a window front end moves the host pointer too.
+  std::optional<std::pair<int, int>> takeMoveRequest();
+
+ private:
+  void clampToRange();
+  int snapped(int value) const { return value - value % convention_.granularity; }
+
+  MouseDevice& device_;
+  MouseConvention convention_;
+  int hideCount_ = -1;  // after the driver's reset the pointer is hidden
+  int x_ = 320, y_ = 100;
+  int rangeX1_ = 0, rangeY1_ = 0, rangeX2_ = 639, rangeY2_ = 199;
+  bool moveRequested_ = false;
+};
+
+}  // namespace kemt

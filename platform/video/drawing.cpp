@@ -1,0 +1,129 @@
+#include "platform/video/drawing.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace kemt::pc {
+namespace {
+
+// a ÷ b rounded towards minus infinity, for b > 0.
+std::int64_t floorDivide(std::int64_t dividend, std::int64_t divisor) {
+  const std::int64_t quotient = dividend / divisor;
+  return (dividend % divisor != 0 && dividend < 0) ? quotient - 1 : quotient;
+}
+
+// The offset along the shorter axis at step `step` of `steps`, for a line
+// that moves `shortDelta` along it: the nearest whole offset, halves upwards.
+std::int64_t shortAxisOffset(std::int64_t step, std::int64_t steps, std::int64_t shortDelta) {
+  return floorDivide(2 * step * shortDelta + steps, 2 * steps);
+}
+
+struct Seed {
+  int x;
+  int y;
+};
+
+}  // namespace
+
+void plotPixel(PixelSurface surface, int x, int y, std::uint8_t colour) {
+  if (surface.contains(x, y)) surface.at(x, y) = colour;
+}
+
+void drawLine(PixelSurface surface, int x1, int y1, int x2, int y2, std::uint8_t colour) {
+  const std::int64_t deltaX = std::int64_t(x2) - x1;
+  const std::int64_t deltaY = std::int64_t(y2) - y1;
+  const bool alongX = std::llabs(deltaX) >= std::llabs(deltaY);
+  // Walk the longer axis upwards from the end with the smaller coordinate on it.
+  std::int64_t longStart = alongX ? x1 : y1;
+  std::int64_t shortStart = alongX ? y1 : x1;
+  std::int64_t longDelta = alongX ? deltaX : deltaY;
+  std::int64_t shortDelta = alongX ? deltaY : deltaX;
+  if (longDelta < 0) {
+    longStart += longDelta;
+    shortStart += shortDelta;
+    longDelta = -longDelta;
+    shortDelta = -shortDelta;
+  }
+  if (longDelta == 0) {
+    plotPixel(surface, x1, y1, colour);
+    return;
+  }
+  const std::int64_t longLimit = alongX ? surface.widthPixels : surface.heightPixels;
+  const std::int64_t shortLimit = alongX ? surface.heightPixels : surface.widthPixels;
+  const std::int64_t firstStep = std::max<std::int64_t>(0, -longStart);
+  const std::int64_t lastStep = std::min<std::int64_t>(longDelta, longLimit - 1 - longStart);
+  for (std::int64_t step = firstStep; step <= lastStep; ++step) {
+    const std::int64_t shortCoordinate = shortStart + shortAxisOffset(step, longDelta, shortDelta);
+    if (shortCoordinate < 0 || shortCoordinate >= shortLimit) continue;
+    const int longCoordinate = int(longStart + step);
+    if (alongX) {
+      surface.at(longCoordinate, int(shortCoordinate)) = colour;
+    } else {
+      surface.at(int(shortCoordinate), longCoordinate) = colour;
+    }
+  }
+}
+
+void fillBox(PixelSurface surface, int x1, int y1, int x2, int y2, std::uint8_t colour) {
+  const int left = std::max(std::min(x1, x2), 0);
+  const int right = std::min(std::max(x1, x2), surface.widthPixels - 1);
+  const int top = std::max(std::min(y1, y2), 0);
+  const int bottom = std::min(std::max(y1, y2), surface.heightPixels - 1);
+  if (left > right || top > bottom) return;
+  for (int y = top; y <= bottom; ++y) {
+    std::memset(&surface.at(left, y), colour, std::size_t(right - left + 1));
+  }
+}
+
+void floodFill(PixelSurface surface, int x, int y, std::uint8_t colour) {
+  if (!surface.contains(x, y) || surface.at(x, y) == colour) return;
+  std::vector<Seed> seeds{{x, y}};
+  while (!seeds.empty()) {
+    const Seed seed = seeds.back();
+    seeds.pop_back();
+    if (surface.at(seed.x, seed.y) == colour) continue;  // painted since it was queued
+    // Paint the whole run of the row that the seed lies in ...
+    int left = seed.x;
+    while (left > 0 && surface.at(left - 1, seed.y) != colour) --left;
+    int right = seed.x;
+    while (right < surface.widthPixels - 1 && surface.at(right + 1, seed.y) != colour) ++right;
+    std::memset(&surface.at(left, seed.y), colour, std::size_t(right - left + 1));
+    // ... and queue one seed for every unpainted run that touches it from above or below.
+    for (const int neighbourRow : {seed.y - 1, seed.y + 1}) {
+      if (neighbourRow < 0 || neighbourRow >= surface.heightPixels) continue;
+      bool inRun = false;
+      for (int column = left; column <= right; ++column) {
+        const bool open = surface.at(column, neighbourRow) != colour;
+        if (open && !inRun) seeds.push_back({column, neighbourRow});
+        inRun = open;
+      }
+    }
+  }
+}
+
+void drawGlyph(PixelSurface surface, int left, int top, const std::uint8_t* glyphRows, int cellHeightPixels,
+               std::uint8_t foreground, std::uint8_t background) {
+  for (int row = 0; row < cellHeightPixels; ++row) {
+    const int y = top + row;
+    if (y < 0 || y >= surface.heightPixels) continue;
+    const std::uint8_t bits = glyphRows[row];
+    for (int column = 0; column < 8; ++column) {
+      const int x = left + column;
+      if (x < 0 || x >= surface.widthPixels) continue;
+      surface.at(x, y) = (bits & (0x80 >> column)) ? foreground : background;
+    }
+  }
+}
+
+void scrollBandUp(PixelSurface surface, int linesUsed, int linesMoved, std::uint8_t background) {
+  linesUsed = std::clamp(linesUsed, 0, surface.heightPixels);
+  linesMoved = std::clamp(linesMoved, 0, linesUsed);
+  const std::size_t rowBytes = std::size_t(surface.widthPixels);
+  std::uint8_t* const band = surface.pixels.data();
+  std::memmove(band, band + linesMoved * rowBytes, std::size_t(linesUsed - linesMoved) * rowBytes);
+  std::memset(band + std::size_t(linesUsed - linesMoved) * rowBytes, background, std::size_t(linesMoved) * rowBytes);
+}
+
+}  // namespace kemt::pc
