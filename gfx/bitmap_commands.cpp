@@ -10,8 +10,7 @@
 #include "gfx/primitives.h"
 #include "gui/mouse.h"
 #include "kernel/base/error_texts.h"
-#include "lang/dispatch.h"
-#include "lang/name_operand.h"
+#include "gfx/commands.h"
 #include "lang/syntax/numbers.h"
 #include "lang/operands.h"
 
@@ -96,7 +95,6 @@ void drawPicture(Machine& machine, Transparency transparency, Reading reading) {
   }
   showPointer(machine);
   files.close(WORK_FILE);
-  machine.commandHandled = true;
 }
 
 void commandBitmap(Machine& machine, Step&) { drawPicture(machine, Transparency::None, Reading::Bytes); }
@@ -163,17 +161,18 @@ void commandSaveBitmap(Machine& machine, Step&) {
   files.close(TEMPLATE_FILE);
   if (!files.close(OUTPUT_FILE)) raiseRuntimeError();
   showPointer(machine);
-  machine.commandHandled = true;
 }
 
 }  // namespace
 
-void registerBitmapCommands(HandlerTable& table) {
-  table[std::size_t(CommandId::Bitmap)] = commandBitmap;
-  table[std::size_t(CommandId::BitmapFast)] = commandBitmapFast;
-  table[std::size_t(CommandId::BitmapTr)] = commandBitmapTr;
-  table[std::size_t(CommandId::BitmapTrFast)] = commandBitmapTrFast;
-  table[std::size_t(CommandId::SaveBitmap)] = commandSaveBitmap;
-}
+constexpr CommandEntry BITMAP_ENTRIES[] = {
+    {CommandId::Bitmap, commandBitmap},
+    {CommandId::BitmapFast, commandBitmapFast},
+    {CommandId::BitmapTr, commandBitmapTr},
+    {CommandId::BitmapTrFast, commandBitmapTrFast},
+    {CommandId::SaveBitmap, commandSaveBitmap},
+};
+
+constinit const CommandTable BITMAP_COMMANDS{BITMAP_ENTRIES};
 
 }  // namespace kemt

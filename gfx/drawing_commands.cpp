@@ -4,7 +4,7 @@
 #include "gui/mouse.h"
 #include "kernel/base/error_texts.h"
 #include "lang/data_cells.h"
-#include "lang/dispatch.h"
+#include "gfx/commands.h"
 #include "lang/operands.h"
 
 namespace kemt {
@@ -21,7 +21,6 @@ constexpr int DIRECT_MODE_CODES[] = {6401, 6402, 800, 1024, 1280};
 
 void commandSetCol(Machine& machine, Step&) {
   machine.drawing.currentColour = readIntegerOperand(machine);
-  machine.commandHandled = true;
 }
 
 void commandLine(Machine& machine, Step&) {
@@ -31,7 +30,6 @@ void commandLine(Machine& machine, Step&) {
   const int y2 = readIntegerOperand(machine);
   const float colour = readOperand(machine);
   drawLineInWindow(machine, x1, y1, x2, y2, colour);
-  machine.commandHandled = true;
 }
 
 void commandPset(Machine& machine, Step&) {
@@ -39,7 +37,6 @@ void commandPset(Machine& machine, Step&) {
   const int y = readIntegerOperand(machine);
   const float colour = readOperand(machine);
   drawLineInWindow(machine, x, y, x, y, colour);
-  machine.commandHandled = true;
 }
 
 void commandLineBf(Machine& machine, Step&) {
@@ -49,7 +46,6 @@ void commandLineBf(Machine& machine, Step&) {
   int y2 = readIntegerOperand(machine);
   const float colour = readOperand(machine);
   fillWindowBox(machine, x1, y1, x2, y2, colour);
-  machine.commandHandled = true;
 }
 
 void commandFill(Machine& machine, Step&) {
@@ -58,7 +54,6 @@ void commandFill(Machine& machine, Step&) {
   const int colour = readIntegerOperand(machine);
   PointerHidden pointer(machine);
   if (!machine.pc.video.floodFill(x, y, colour)) raiseRuntimeError();
-  machine.commandHandled = true;
 }
 
 void commandInitScreen(Machine& machine, Step&) {
@@ -81,7 +76,6 @@ void commandInitScreen(Machine& machine, Step&) {
     }
   }
   // Mode 0 is the 80 × 25 text screen already: setting it selects 80 columns and 25 rows.
-  machine.commandHandled = true;
 }
 
 void commandInitPal(Machine& machine, Step&) {
@@ -91,7 +85,6 @@ void commandInitPal(Machine& machine, Step&) {
   const int entry = readIntegerOperand(machine);
   machine.errorContext.set(error_text::INITPAL);
   if (machine.winStyle == 3) {
-    machine.commandHandled = true;
     return;
   }
   for (const int level : {blue, green, red}) {
@@ -100,25 +93,25 @@ void commandInitPal(Machine& machine, Step&) {
   if (!machine.pc.video.setPaletteEntry(entry, blue * 65536 + green * 256 + red)) {
     raiseRuntimeError();
   }
-  machine.commandHandled = true;
 }
 
 void commandShowLogo(Machine& machine, Step&) {
   setStandardMode(machine, LOGO_MODE);
-  machine.commandHandled = true;
 }
 
 }  // namespace
 
-void registerDrawingCommands(HandlerTable& table) {
-  table[std::size_t(CommandId::SetCol)] = commandSetCol;
-  table[std::size_t(CommandId::Line)] = commandLine;
-  table[std::size_t(CommandId::Pset)] = commandPset;
-  table[std::size_t(CommandId::LineBf)] = commandLineBf;
-  table[std::size_t(CommandId::Fill)] = commandFill;
-  table[std::size_t(CommandId::InitScreen)] = commandInitScreen;
-  table[std::size_t(CommandId::InitPal)] = commandInitPal;
-  table[std::size_t(CommandId::ShowLogo)] = commandShowLogo;
-}
+constexpr CommandEntry DRAWING_ENTRIES[] = {
+    {CommandId::SetCol, commandSetCol},
+    {CommandId::Line, commandLine},
+    {CommandId::Pset, commandPset},
+    {CommandId::LineBf, commandLineBf},
+    {CommandId::Fill, commandFill},
+    {CommandId::InitScreen, commandInitScreen},
+    {CommandId::InitPal, commandInitPal},
+    {CommandId::ShowLogo, commandShowLogo},
+};
+
+constinit const CommandTable DRAWING_COMMANDS{DRAWING_ENTRIES};
 
 }  // namespace kemt

@@ -4,7 +4,6 @@
 #include "gui/mouse.h"
 #include "kernel/base/error_texts.h"
 #include "kernel/base/machine.h"
-#include "lang/dispatch.h"
 #include "lang/syntax/numbers.h"
 #include "lang/operands.h"
 
@@ -19,83 +18,6 @@ constexpr int SHADOW_COLOUR = 0;
 constexpr int LIGHT_COLOUR = 15;
 constexpr int CELL_WIDTH = 8;
 constexpr int CELL_HEIGHT = 16;
-
-// The text of FONT and FONTVARLOC after the variable substitutions, which
-// are tried in this order, each seeing the text as the earlier ones left it.
-constexpr OperandWord SUBSTITUTED_WORDS[] = {OperandWord::Var5, OperandWord::Var6,
-                                             OperandWord::Var7, OperandWord::Var1,
-                                             OperandWord::Var2, OperandWord::Var3,
-                                             OperandWord::Var4};
-
-const char* wordText(OperandWord word) {
-  static constexpr const char* NAMES[] = {"", "VAR1", "VAR2", "VAR3", "VAR4", "VAR5", "VAR6", "VAR7"};
-  return NAMES[int(word)];
-}
-
-// The number text "FONTVARLOC" draws, as it comes back from the scratch file.
-std::string viaScratchFile(Machine& machine, std::int16_t value) {
-  DosFiles& files = machine.pc.files;
-  files.close(SCRATCH_FILE);
-  if (!files.open(SCRATCH_FILE, "temp.tmp", FileMode::Output) ||
-      !files.write(SCRATCH_FILE, formatInteger(value) + " \r\n")) {
-    raiseRuntimeError();
-  }
-  files.close(SCRATCH_FILE);
-  if (!files.open(SCRATCH_FILE, "temp.tmp", FileMode::Input)) raiseRuntimeError();
-  auto line = files.readLine(SCRATCH_FILE);
-  files.close(SCRATCH_FILE);
-  if (!line) raiseRuntimeError();
-  return std::move(*line);
-}
-
-void commandFont(Machine& machine, Step&) {
-  std::string text(readTextOperand(machine));
-  int x = readIntegerOperand(machine);
-  int y = readIntegerOperand(machine);
-  for (const OperandWord word : SUBSTITUTED_WORDS) {
-    if (text != wordText(word)) continue;
-    text = isTextVariable(word) ? textVariable(machine, word) : formatNumber(numberVariable(machine, word));
-  }
-  int length = 0;
-  drawText(machine, text, x, y, 1, length);
-  machine.commandHandled = true;
-}
-
-void commandFontVarLoc(Machine& machine, Step&) {
-  const std::size_t textLine = readLineIndex(machine);
-  const std::size_t xLine = readLineIndex(machine);
-  const std::size_t yLine = readLineIndex(machine);
-  const ProgramText& program = machine.current().programText;
-  std::string text(program.upperLine(textLine));
-  // A coordinate word that names no number variable leaves that coordinate 0.
-  int x = 0, y = 0;
-  if (const OperandWord word = program.facts(xLine).word; isNumberVariable(word)) {
-    x = roundOrRaise(numberVariable(machine, word));
-  }
-  if (const OperandWord word = program.facts(yLine).word; isNumberVariable(word)) {
-    y = roundOrRaise(numberVariable(machine, word));
-  }
-  for (const OperandWord word : SUBSTITUTED_WORDS) {
-    if (text != wordText(word)) continue;
-    text = isTextVariable(word) ? textVariable(machine, word)
-                                : viaScratchFile(machine, roundOrRaise(numberVariable(machine, word)));
-  }
-  int length = 0;
-  drawText(machine, text, x, y, 1, length);
-  machine.commandHandled = true;
-}
-
-void commandLoadFont(Machine& machine, Step&) {
-  const std::size_t line = readLineIndex(machine);
-  const ProgramText& program = machine.current().programText;
-  const OperandWord word = program.facts(line).word;
-  const std::string name =
-      isTextVariable(word) ? textVariable(machine, word) : std::string(program.upperLine(line));
-  machine.errorContext.set(error_text::LOADFONT, name);
-  loadFont(machine, name, LOADFONT_FILE);
-  machine.repairFlag = true;
-  machine.commandHandled = true;
-}
 
 }  // namespace
 
@@ -139,10 +61,5 @@ void loadFont(Machine& machine, std::string_view fileName, int fileNumber) {
   files.close(fileNumber);
 }
 
-void registerFontCommands(HandlerTable& table) {
-  table[std::size_t(CommandId::Font)] = commandFont;
-  table[std::size_t(CommandId::FontVarLoc)] = commandFontVarLoc;
-  table[std::size_t(CommandId::LoadFont)] = commandLoadFont;
-}
 
 }  // namespace kemt

@@ -25,7 +25,7 @@ void fillFigureBox(Machine& machine, int x1, int y1, int x2, int y2, int colourC
   fillWindowBox(machine, x1, y1, x2, y2, frameColour(machine, colourCell));
 }
 
-void drawFigureLines(Machine& machine, std::span<const FigurePart> parts, FigureRect rect) {
+void drawFigureLines(Machine& machine, std::span<const FigurePart> parts, Rect rect) {
   for (const FigurePart& part : parts) {
     drawFigureLine(machine, resolve(part.x1, rect.x1, rect.x2), resolve(part.y1, rect.y1, rect.y2),
                    resolve(part.x2, rect.x1, rect.x2), resolve(part.y2, rect.y1, rect.y2),
@@ -33,7 +33,7 @@ void drawFigureLines(Machine& machine, std::span<const FigurePart> parts, Figure
   }
 }
 
-void fillFigureBoxes(Machine& machine, std::span<const FigurePart> parts, FigureRect rect) {
+void fillFigureBoxes(Machine& machine, std::span<const FigurePart> parts, Rect rect) {
   for (const FigurePart& part : parts) {
     fillFigureBox(machine, resolve(part.x1, rect.x1, rect.x2), resolve(part.y1, rect.y1, rect.y2),
                   resolve(part.x2, rect.x1, rect.x2), resolve(part.y2, rect.y1, rect.y2),

@@ -7,6 +7,7 @@
 // convention.
 #include <span>
 
+#include "kernel/base/rect.h"
 #include "lang/data_cells.h"
 
 namespace kemt {
@@ -26,11 +27,6 @@ struct FigurePart {
   int colourCell;  // the data cell whose value is the colour
 };
 
-// A rectangle in window coordinates, edges included.
-struct FigureRect {
-  int x1, y1, x2, y2;
-};
-
 // The colour of a frame cell as it is now.
 float frameColour(const Machine& machine, int colourCell);
 
@@ -41,8 +37,8 @@ void drawFigureLine(Machine& machine, int x1, int y1, int x2, int y2, int colour
 void fillFigureBox(Machine& machine, int x1, int y1, int x2, int y2, int colourCell);
 
 // Draws each part of a figure as a line, or as a filled box, over the rectangle, in order.
-void drawFigureLines(Machine& machine, std::span<const FigurePart> parts, FigureRect rect);
-void fillFigureBoxes(Machine& machine, std::span<const FigurePart> parts, FigureRect rect);
+void drawFigureLines(Machine& machine, std::span<const FigurePart> parts, Rect rect);
+void fillFigureBoxes(Machine& machine, std::span<const FigurePart> parts, Rect rect);
 
 // The 3-D frames of windows and widgets, six lines each in this order. The
 // raised frame leaves the outer top and left edges alone; the sunken one

@@ -4,15 +4,11 @@
 // mouse state, whatever the function. The state is only as fresh as the last call.
 #include <cstdint>
 
+#include "gui/mouse_state.h"
+
 namespace kemt {
 
 class Machine;
-
-struct MouseState {
-  std::int16_t mouseX = 0;
-  std::int16_t mouseY = 0;
-  std::uint16_t mouseButtons = 0;
-};
 
 void interruptThunk(Machine& machine, int interruptNumber, int ax, int bx, int cx, int dx);
 // Position and buttons; the buttons also go to data cell 13.

@@ -8,11 +8,9 @@
 #include "gui/mouse.h"
 #include "gui/windows.h"
 #include "kernel/base/error_texts.h"
-#include "kernel/errors.h"
-#include "kernel/loader.h"
+#include "kernel/base/error_context.h"
 #include "kernel/base/machine.h"
 #include "lang/data_cells.h"
-#include "lang/dispatch.h"
 
 namespace kemt {
 namespace {
@@ -29,12 +27,6 @@ constexpr FigurePart PRESSED_CLOSE_BOX[] = {
     {{LOW, 4}, {LOW, 4}, {LOW, 10}, {LOW, 4}, ram_cell::SHADOW},
     {{LOW, 4}, {LOW, 4}, {LOW, 4}, {LOW, 10}, ram_cell::SHADOW},
 };
-
-struct ScreenRect {
-  int x1, y1, x2, y2;
-};
-
-ScreenRect windowOf(const Slot& slot) { return {slot.winX1, slot.winY1, slot.winX2, slot.winY2}; }
 
 // Whether a screen point has a pixel on the path in use: the text screen
 // has none, and points off the screen are never read or written.
@@ -57,7 +49,7 @@ void plotOnScreen(Machine& machine, int x, int y, int colour) {
 // pixel is marked and never written back.
 class OutlineStore {
  public:
-  void save(Machine& machine, ScreenRect rect) {
+  void save(Machine& machine, Rect rect) {
     rect_ = rect;
     const std::size_t width = rect.x2 >= rect.x1 ? std::size_t(rect.x2 - rect.x1 + 1) : 0;
     const std::size_t height = rect.y2 >= rect.y1 ? std::size_t(rect.y2 - rect.y1 + 1) : 0;
@@ -102,13 +94,13 @@ class OutlineStore {
     if (colour != NO_PIXEL) setPixel(machine, x, y, colour);
   }
 
-  ScreenRect rect_{};
+  Rect rect_{};
   std::vector<int> top_, bottom_, left_, right_;
 };
 
 // The outline of a dragged window: light and dark pixels in turn along each
 // edge, and light corners.
-void drawDottedOutline(Machine& machine, ScreenRect rect) {
+void drawDottedOutline(Machine& machine, Rect rect) {
   for (int x = rect.x1; x <= rect.x2 - 1; x += 2) {
     plotOnScreen(machine, x, rect.y1, OUTLINE_LIGHT);
     plotOnScreen(machine, x, rect.y2, OUTLINE_LIGHT);
@@ -151,7 +143,7 @@ void waitForInput(Machine& machine) { machine.pc.idleUntil(Clock::NEVER, WakeOn:
 void dragWindow(Machine& machine, int slotNumber) {
   Slot& slot = machine.slots[std::size_t(slotNumber)];
   pollMouse(machine);
-  const ScreenRect start = windowOf(slot);
+  const Rect start = slot.windowRect();
   const int grabX = machine.mouseState.mouseX, grabY = machine.mouseState.mouseY;
   hidePointer(machine);
   // The store always holds the pixels under the rectangle last outlined.
@@ -168,20 +160,14 @@ void dragWindow(Machine& machine, int slotNumber) {
       slot.winX2 = windowEdge(slot.winX1 + (start.x2 - start.x1));
       slot.winY2 = windowEdge(slot.winY1 + (start.y2 - start.y1));
       store.restore(machine);
-      store.save(machine, windowOf(slot));
-      drawDottedOutline(machine, windowOf(slot));
+      store.save(machine, slot.windowRect());
+      drawDottedOutline(machine, slot.windowRect());
     }
     if (!isLeftButtonDown(machine)) break;
     waitForInput(machine);
   }
   showPointer(machine);
   machine.repairFlag = true;
-}
-
-// The reset of a program whose close box was pressed, with its file channel closed.
-void closeProgram(Machine& machine, int slotNumber) {
-  closeSlot(machine, slotNumber);
-  machine.pc.files.close(slotNumber);
 }
 
 // Looks for a pressed close box, front-most window first by the hit test,
@@ -206,7 +192,7 @@ bool scanCloseBoxes(Machine& machine) {
         waitForInput(machine);
       }
     }
-    closeProgram(machine, candidate);
+    machine.endProgram(candidate, ProgramEnd::ClosedByUser);
     return true;
   }
   pollMouse(machine);
@@ -214,10 +200,6 @@ bool scanCloseBoxes(Machine& machine) {
   return false;
 }
 
-void commandDoRepair(Machine& machine, Step&) {
-  machine.repairFlag = true;
-  machine.commandHandled = true;
-}
 
 }  // namespace
 
@@ -260,8 +242,5 @@ void repairPass(Machine& machine) {
   machine.repairFlag = false;
 }
 
-void registerWindowManagerCommands(HandlerTable& table) {
-  table[std::size_t(CommandId::DoRepair)] = commandDoRepair;
-}
 
 }  // namespace kemt

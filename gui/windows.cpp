@@ -4,7 +4,6 @@
 #include "gui/figures.h"
 #include "kernel/base/machine.h"
 #include "lang/data_cells.h"
-#include "lang/dispatch.h"
 #include "lang/operands.h"
 
 namespace kemt {
@@ -54,78 +53,15 @@ constexpr FigurePart CLOSE_BOX_DASH[] = {
     {{LOW, 2}, {LOW, 4}, {LOW, 8}, {LOW, 5}, ram_cell::FRAME_DARK},
 };
 
-FigureRect wholeWindow(const Machine& machine) {
-  const Slot& slot = machine.slots[std::size_t(machine.curSlot)];
-  return {0, 0, slot.winX2 - slot.winX1, slot.winY2 - slot.winY1};
-}
 
 bool containsPointer(const Machine& machine, int x1, int y1, int x2, int y2) {
   const int x = machine.mouseState.mouseX, y = machine.mouseState.mouseY;
   return x1 <= x && x <= x2 && y1 <= y && y <= y2;
 }
 
-void commandWin(Machine& machine, Step&) {
-  const std::int16_t x1 = readIntegerOperand(machine);
-  const std::int16_t y1 = readIntegerOperand(machine);
-  const std::int16_t x2 = readIntegerOperand(machine);
-  const std::int16_t y2 = readIntegerOperand(machine);
-  Slot& slot = machine.current();
-  slot.winX1 = x1;
-  slot.winY1 = y1;
-  slot.winX2 = x2;
-  slot.winY2 = y2;
-  machine.commandHandled = true;
-}
-
-void commandReWin(Machine& machine, Step&) {
-  drawWindow(machine);
-  machine.commandHandled = true;
-}
-
-// The opening animation: the face colour grows from the window's centre,
-// one pixel to each side per pass and vertically in proportion, until it
-// fills the window or half a second has passed.
-void commandNewWin(Machine& machine, Step& step) {
-  if (machine.drawing.fastVideo) {
-    step.ended = true;  // nothing drawn, and the command does not count as handled
-    return;
-  }
-  const FigureRect window = wholeWindow(machine);
-  const int centreX = roundOrRaise(float(window.x2) / 2);
-  const int centreY = roundOrRaise(float(window.y2) / 2);
-  // A window less than two pixels wide has no passes to make.
-  if (centreX > 0) {
-    const float stepHeight = float(window.y2) / float(centreX);
-    float reach = 0;
-    const Clock& clock = machine.pc.clock;
-    const float started = clock.timeOfDaySeconds();
-    for (int pass = 1; pass <= centreX; ++pass) {
-      reach += stepHeight;
-      const int half = roundOrRaise(reach / 2);
-      fillFigureBox(machine, centreX, centreY - half, centreX + pass, centreY + half, ram_cell::FACE);
-      fillFigureBox(machine, centreX, centreY - half, centreX - pass, centreY + half, ram_cell::FACE);
-      if (clock.timeOfDaySeconds() - started > OPENING_SECONDS) break;
-    }
-  }
-  machine.commandHandled = true;
-}
-
-void commandWinStyle(Machine& machine, Step&) {
-  machine.winStyle = readIntegerOperand(machine);
-  machine.commandHandled = true;
-}
-
-void commandMoveFixed(Machine& machine, Step&) {
-  machine.current().windowFixed = true;
-  machine.commandHandled = true;
-}
-
-void commandMoveFree(Machine& machine, Step&) {
-  machine.current().windowFixed = false;
-  machine.commandHandled = true;
-}
-
 }  // namespace
+
+Rect windowArea(const Slot& slot) { return {0, 0, slot.winX2 - slot.winX1, slot.winY2 - slot.winY1}; }
 
 bool pointerHitsRect(const Machine& machine, int x1, int y1, int x2, int y2) {
   for (int above = MAX_SLOTS; above > machine.curSlot; --above) {
@@ -136,7 +72,7 @@ bool pointerHitsRect(const Machine& machine, int x1, int y1, int x2, int y2) {
 }
 
 void drawWindow(Machine& machine) {
-  const FigureRect window = wholeWindow(machine);
+  const Rect window = windowArea(machine.current());
   if (machine.winStyle == window_style::RAISED) {
     fillFigureBoxes(machine, RAISED_FACE_AND_STRIP, window);
     drawRaisedFrame(machine, window.x1, window.y1, window.x2, window.y2);
@@ -148,13 +84,5 @@ void drawWindow(Machine& machine) {
   fillFigureBoxes(machine, CLOSE_BOX_DASH, window);
 }
 
-void registerWindowCommands(HandlerTable& table) {
-  table[std::size_t(CommandId::Win)] = commandWin;
-  table[std::size_t(CommandId::ReWin)] = commandReWin;
-  table[std::size_t(CommandId::NewWin)] = commandNewWin;
-  table[std::size_t(CommandId::WinStyle)] = commandWinStyle;
-  table[std::size_t(CommandId::MoveFixed)] = commandMoveFixed;
-  table[std::size_t(CommandId::MoveFree)] = commandMoveFree;
-}
 
 }  // namespace kemt

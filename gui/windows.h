@@ -2,9 +2,12 @@
 // Windows: each program's rectangle on the one shared screen, the global
 // window style that decides how frames, boxes and text are drawn, and the
 // hit test that respects the fixed front-to-back order of the slots.
+#include "kernel/base/rect.h"
+
 namespace kemt {
 
 class Machine;
+struct Slot;
 
 namespace window_style {
 constexpr int RAISED = 1;            // 3-D frame, striped title strip, recessed close box
@@ -21,6 +24,9 @@ constexpr int TITLE_STRIP_LEFT = 10;
 constexpr int TITLE_STRIP_RIGHT_INSET = 2;
 constexpr int TITLE_STRIP_TOP = 1;
 constexpr int TITLE_STRIP_BOTTOM = 10;
+
+// The window in its own coordinates: (0, 0) to its width and height.
+Rect windowArea(const Slot& slot);
 
 // Whether the pointer, as the last driver call left it, lies in the screen
 // rectangle (edges included) and in no window of a slot above the current

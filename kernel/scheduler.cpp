@@ -1,12 +1,12 @@
 #include "kernel/scheduler.h"
 
 #include "kernel/base/error_texts.h"
-#include "kernel/errors.h"
+#include "kernel/base/error_context.h"
 #include "gui/window_manager.h"
 #include "kernel/loader.h"
 #include "kernel/task_manager.h"
 #include "kernel/base/waits.h"
-#include "lang/dispatch.h"
+#include "kernel/dispatch.h"
 #include "lang/syntax/numbers.h"
 
 namespace kemt {
@@ -68,7 +68,6 @@ void interpretStep(Machine& machine) {
   Step step;
   Pc& pc = machine.pc;
   do {
-    machine.commandHandled = false;
     machine.errorContext.set(error_text::END_OF_PROGRAM);
     Slot& slot = machine.current();
     if (slot.atEnd()) raiseRuntimeError();

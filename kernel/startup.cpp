@@ -2,8 +2,10 @@
 
 #include "gfx/font.h"
 #include "kernel/base/error_texts.h"
-#include "kernel/errors.h"
+#include "kernel/base/error_context.h"
+#include "kernel/fatal_error_screen.h"
 #include "kernel/scheduler.h"
+#include "gui/mouse.h"
 
 #include <new>
 

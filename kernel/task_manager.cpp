@@ -6,7 +6,7 @@
 
 #include "gui/mouse.h"
 #include "kernel/base/error_texts.h"
-#include "kernel/errors.h"
+#include "kernel/base/error_context.h"
 #include "kernel/loader.h"
 #include "kernel/base/machine.h"
 #include "kernel/base/waits.h"
@@ -135,7 +135,7 @@ void closeProgramById(Machine& machine) {
   }
   machine.errorContext.set(error_text::NO_SUCH_ID);
   if (*id < 1 || *id > MAX_SLOTS) raiseRuntimeError();
-  killSlot(machine, int(*id));
+  machine.endProgram(int(*id), ProgramEnd::Killed);
 }
 
 }  // namespace

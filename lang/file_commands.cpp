@@ -3,8 +3,7 @@
 // open the work file 21 and close it again before they end.
 #include "kernel/base/error_texts.h"
 #include "kernel/base/waits.h"
-#include "lang/dispatch.h"
-#include "lang/name_operand.h"
+#include "lang/commands.h"
 #include "lang/syntax/numbers.h"
 #include "lang/operands.h"
 
@@ -109,7 +108,6 @@ void writeItemLine(Machine& machine, Writing writing) {
   }
   if (!line.empty() && !files.write(WORK_FILE, line)) raiseRuntimeError();
   if (!files.close(WORK_FILE)) raiseRuntimeError();  // the disk is full
-  machine.commandHandled = true;
 }
 
 void commandFileOut(Machine& machine, Step&) { writeItemLine(machine, Writing::Truncate); }
@@ -136,7 +134,6 @@ void commandFileInp(Machine& machine, Step&) {
     files.close(WORK_FILE);
     if (isNumberVariable(target)) numberVariable(machine, target) = 0;
     if (isTextVariable(target)) textVariable(machine, target).clear();
-    machine.commandHandled = true;
     return;
   }
   if (isNumberVariable(target)) {
@@ -150,7 +147,6 @@ void commandFileInp(Machine& machine, Step&) {
     textVariable(machine, target) = files.readLine(WORK_FILE).value_or(std::string());
   }
   files.close(WORK_FILE);
-  machine.commandHandled = true;
 }
 
 // IFFILETYP=: goes on when the extension of the name in a text variable,
@@ -167,7 +163,6 @@ void commandIfFileTyp(Machine& machine, Step&) {
   std::string_view extension = period == std::string_view::npos ? std::string_view() : tested.substr(period + 1);
   if (extension.empty()) extension = "DIRECTORY";
   if (extension != program.upperLine(typeLine)) skipToEndIf(machine);
-  machine.commandHandled = true;
 }
 
 // SEARCHTYP: starts the listing of the ordinary files that match a
@@ -184,7 +179,6 @@ void commandSearchTyp(Machine& machine, Step&) {
   search.active = !search.names.empty();
   search.next = 1;
   storeText(machine, targetLine, search.active ? search.names.front() : std::string());
-  machine.commandHandled = true;
 }
 
 // GETNEXT: the next name of the listing; the empty text ends it, and a
@@ -200,26 +194,22 @@ void commandGetNext(Machine& machine, Step&) {
     search.active = false;
   }
   storeText(machine, targetLine, std::move(name));
-  machine.commandHandled = true;
 }
 
 // CHDIR: a directory that does not exist changes nothing and is not reported.
 void commandChDir(Machine& machine, Step&) {
   const std::size_t line = readLineIndex(machine);
   machine.pc.drives.changeDirectory(nameOperand(machine, line));
-  machine.commandHandled = true;
 }
 
 void commandChDirDown(Machine& machine, Step&) {
   ScreenConsole console(machine);
   machine.pc.runCommandInterpreter("/C cd ..", console);
-  machine.commandHandled = true;
 }
 
 void commandRunInCurDir(Machine& machine, Step&) {
   Slot& slot = machine.current();
   slot.fileName = machine.pc.drives.currentDirectoryText() + "\\" + slot.fileName;
-  machine.commandHandled = true;
 }
 
 // SHELL: runs the line with the command interpreter, or its prompt for an empty line.
@@ -228,22 +218,23 @@ void commandShell(Machine& machine, Step&) {
   if (line.size() > MAX_SHELL_LINE_BYTES) raiseRuntimeError();
   ScreenConsole console(machine);
   machine.pc.runCommandInterpreter(line.empty() ? std::string() : "/C " + std::string(line), console);
-  machine.commandHandled = true;
 }
 
 }  // namespace
 
-void registerFileCommands(HandlerTable& table) {
-  table[std::size_t(CommandId::FileOut)] = commandFileOut;
-  table[std::size_t(CommandId::FileApp)] = commandFileApp;
-  table[std::size_t(CommandId::FileInp)] = commandFileInp;
-  table[std::size_t(CommandId::IfFileTyp)] = commandIfFileTyp;
-  table[std::size_t(CommandId::SearchTyp)] = commandSearchTyp;
-  table[std::size_t(CommandId::GetNext)] = commandGetNext;
-  table[std::size_t(CommandId::ChDir)] = commandChDir;
-  table[std::size_t(CommandId::ChDirDown)] = commandChDirDown;
-  table[std::size_t(CommandId::RunInCurDir)] = commandRunInCurDir;
-  table[std::size_t(CommandId::Shell)] = commandShell;
-}
+constexpr CommandEntry FILE_ENTRIES[] = {
+    {CommandId::FileOut, commandFileOut},
+    {CommandId::FileApp, commandFileApp},
+    {CommandId::FileInp, commandFileInp},
+    {CommandId::IfFileTyp, commandIfFileTyp},
+    {CommandId::SearchTyp, commandSearchTyp},
+    {CommandId::GetNext, commandGetNext},
+    {CommandId::ChDir, commandChDir},
+    {CommandId::ChDirDown, commandChDirDown},
+    {CommandId::RunInCurDir, commandRunInCurDir},
+    {CommandId::Shell, commandShell},
+};
+
+constinit const CommandTable FILE_COMMANDS{FILE_ENTRIES};
 
 }  // namespace kemt

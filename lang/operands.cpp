@@ -50,6 +50,13 @@ float checkedResult(float value) {
   return value;
 }
 
+std::string nameOperand(Machine& machine, std::size_t line) {
+  const ProgramText& program = machine.current().programText;
+  const OperandWord word = program.facts(line).word;
+  if (isTextVariable(word)) return textVariable(machine, word);
+  return std::string(program.upperLine(line));
+}
+
 std::size_t cellIndex(float value) {
   const std::int16_t index = roundOrRaise(value);
   if (index < 0 || index > LAST_CELL) raiseRuntimeError();

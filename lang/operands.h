@@ -4,6 +4,7 @@
 // overflowing number or an integer out of range is a run-time error.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "kernel/base/machine.h"
@@ -38,6 +39,10 @@ inline float& numberVariable(Machine& machine, OperandWord word) {
 inline std::string& textVariable(Machine& machine, OperandWord word) {
   return machine.current().texts[std::size_t(textVariableIndex(word))];
 }
+
+// The file name or pattern a line names: a text variable's text as stored,
+// any other line in upper case.
+std::string nameOperand(Machine& machine, std::size_t line);
 
 // An index of the data cells, checked against its 1001 cells.
 std::size_t cellIndex(float value);

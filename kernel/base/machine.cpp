@@ -13,6 +13,25 @@ void Machine::setRunning(int slot, bool running) {
   }
 }
 
+void Machine::endProgram(int slot, ProgramEnd how) {
+  constexpr std::int16_t OFF_SCREEN = -20;
+  Slot& ended = slots[std::size_t(slot)];
+  if (how != ProgramEnd::Closed) pc.files.close(slot);
+  if (how == ProgramEnd::Killed) {
+    ended.winX1 = ended.winY1 = ended.winX2 = ended.winY2 = OFF_SCREEN;
+  } else {
+    ended.winX1 = ended.winY1 = ended.winX2 = ended.winY2 = 0;
+    ended.windowFixed = false;
+  }
+  ended.nextLine = 0;
+  ended.programText = ProgramText();
+  ended.fileName.clear();
+  setRunning(slot, false);
+  ended.numbers = {};
+  ended.texts = {};
+  repairFlag = true;
+}
+
 int Machine::nextRunningSlot(int after) const {
   constexpr std::uint32_t SCHEDULED = ((1u << (LAST_SCHEDULED_SLOT + 1)) - 1) & ~1u;
   const std::uint32_t candidates = runningMask_ & SCHEDULED;

@@ -7,16 +7,24 @@
 #include <cstdint>
 #include <string>
 
-#include "kernel/errors.h"
+#include "kernel/base/error_context.h"
 #include "kernel/base/slot_table.h"
 #include "gfx/drawing_state.h"
-#include "gui/mouse.h"
+#include "gui/mouse_state.h"
 #include "lang/data_cells.h"
 #include "lang/directory_search.h"
 #include "platform/halt.h"
 #include "platform/pc.h"
 
 namespace kemt {
+
+// How a program came to its end, which decides what of its slot stays.
+enum class ProgramEnd {
+  Closed,        // it ran "CLOSE": the window rectangle cleared and movable again
+  ClosedByUser,  // its close box was pressed: as Closed, and its file channel closed
+  Killed,        // the task manager ended it: file channel closed, window moved off the
+                 // screen; whether it could be moved and its counters stay
+};
 
 class Machine {
  public:
@@ -29,7 +37,6 @@ class Machine {
   std::array<Slot, MAX_SLOTS + 1> slots{};
   int curSlot = 0;
   int schedPos = 0;
-  bool commandHandled = false;
   // The counters grow by 2 per non-empty command line; 64 bits never overflow.
   std::int64_t commandCountTotal = 0;
   double lastStatTime = 0;           // on the clock's steady scale
@@ -55,6 +62,9 @@ class Machine {
   Slot& current() { return slots[std::size_t(curSlot)]; }
   // Marks a slot as holding a program or free; the scheduler finds running slots from this.
   void setRunning(int slot, bool running);
+  // Frees a slot after its program ended, clears its text, name and
+  // variables, and asks for a repair of all windows.
+  void endProgram(int slot, ProgramEnd how);
   // The next scheduled slot after `after` that is running, wrapping from 19 to
   // 1; 0 when no slot from 1 to 19 runs.
   int nextRunningSlot(int after) const;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kernel/base/program_text.h"
+#include "kernel/base/rect.h"
 
 namespace kemt {
 
@@ -30,6 +31,8 @@ struct Slot {
   // The 1-based byte position of the next byte to read.
   std::int64_t readPos() const { return std::int64_t(programText.lineStart(nextLine)) + 1; }
   bool atEnd() const { return nextLine >= programText.lineCount(); }
+  // The window on the screen.
+  Rect windowRect() const { return {winX1, winY1, winX2, winY2}; }
 };
 
 }  // namespace kemt

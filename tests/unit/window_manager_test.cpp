@@ -6,7 +6,7 @@
 #include "gfx/primitives.h"
 #include "gui/window_manager.h"
 #include "kernel/base/error_texts.h"
-#include "kernel/errors.h"
+#include "kernel/base/error_context.h"
 
 namespace kemt::testing {
 namespace {

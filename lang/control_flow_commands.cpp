@@ -1,7 +1,7 @@
 // Jumps, conditions, the key table, the end of the interpreter, block lines
 // and the switch of the unknown-command capture.
 #include "kernel/base/waits.h"
-#include "lang/dispatch.h"
+#include "lang/commands.h"
 #include "lang/operands.h"
 
 namespace kemt {
@@ -13,7 +13,6 @@ void commandGoto(Machine& machine, Step&) {
   const std::size_t label = readLineIndex(machine);
   // The search starts at the top, so the first equal line wins, whatever it is.
   jumpToLabel(machine, label, 0);
-  machine.commandHandled = true;
 }
 
 // The text an IF=THEN operand compares: a text variable's value as stored,
@@ -38,14 +37,12 @@ void commandIfEqual(Machine& machine, Step&) {
                numberVariable(machine, leftFacts.word) == float(rightInteger);
   holds = holds || comparedText(machine, left) == comparedText(machine, right);
   if (!holds) skipToEndIf(machine);
-  machine.commandHandled = true;
 }
 
 void commandIfGreater(Machine& machine, Step&) {
   const float left = readOperand(machine);
   const float right = readOperand(machine);
   if (!(left > right)) skipToEndIf(machine);
-  machine.commandHandled = true;
 }
 
 void commandKeyWait(Machine& machine, Step&) {
@@ -56,7 +53,6 @@ void commandKeyWait(Machine& machine, Step&) {
     const ProgramText& program = machine.current().programText;
     if (program.line(line) == key) break;
     if (program.facts(line).word == OperandWord::EndKeyWait) {
-      machine.commandHandled = true;
       return;
     }
   }
@@ -64,43 +60,40 @@ void commandKeyWait(Machine& machine, Step&) {
   machine.current().lineCounter = 0;
   // Forward only: from the line after the label line on.
   jumpToLabel(machine, label, label + 1);
-  machine.commandHandled = true;
 }
 
 void commandEnd(Machine&, Step&) { throw Halt{EndReason::End}; }
 
-void commandBlockOn(Machine& machine, Step& step) {
+void commandBlockOn(Machine&, Step& step) {
   step.blockMode = true;
-  machine.commandHandled = true;
 }
 
-void commandBlockOff(Machine& machine, Step& step) {
+void commandBlockOff(Machine&, Step& step) {
   step.blockMode = false;
-  machine.commandHandled = true;
 }
 
 void commandEnableCapture(Machine& machine, Step&) {
   machine.unknownCommandMode = true;
-  machine.commandHandled = true;
 }
 
 void commandDisableCapture(Machine& machine, Step&) {
   machine.unknownCommandMode = false;
-  machine.commandHandled = true;
 }
 
 }  // namespace
 
-void registerControlFlowCommands(HandlerTable& table) {
-  table[std::size_t(CommandId::Goto)] = commandGoto;
-  table[std::size_t(CommandId::IfEqualThen)] = commandIfEqual;
-  table[std::size_t(CommandId::IfGreaterThen)] = commandIfGreater;
-  table[std::size_t(CommandId::KeyWait)] = commandKeyWait;
-  table[std::size_t(CommandId::End)] = commandEnd;
-  table[std::size_t(CommandId::BlockOn)] = commandBlockOn;
-  table[std::size_t(CommandId::BlockOff)] = commandBlockOff;
-  table[std::size_t(CommandId::EnUnkCom)] = commandEnableCapture;
-  table[std::size_t(CommandId::DisUnkCom)] = commandDisableCapture;
-}
+constexpr CommandEntry CONTROL_FLOW_ENTRIES[] = {
+    {CommandId::Goto, commandGoto},
+    {CommandId::IfEqualThen, commandIfEqual},
+    {CommandId::IfGreaterThen, commandIfGreater},
+    {CommandId::KeyWait, commandKeyWait},
+    {CommandId::End, commandEnd},
+    {CommandId::BlockOn, commandBlockOn},
+    {CommandId::BlockOff, commandBlockOff},
+    {CommandId::EnUnkCom, commandEnableCapture},
+    {CommandId::DisUnkCom, commandDisableCapture},
+};
+
+constinit const CommandTable CONTROL_FLOW_COMMANDS{CONTROL_FLOW_ENTRIES};
 
 }  // namespace kemt

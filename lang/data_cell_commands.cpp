@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "lang/dispatch.h"
+#include "lang/commands.h"
 #include "lang/operands.h"
 
 namespace kemt {
@@ -19,7 +19,6 @@ OperandWord wordOfNextLine(Machine& machine, std::size_t& line) {
 void commandToRam(Machine& machine, Step&) {
   const std::size_t index = cellIndex(readOperand(machine));
   machine.dataCells.ramCells[index] = readOperand(machine);
-  machine.commandHandled = true;
 }
 
 void commandFromRam(Machine& machine, Step&) {
@@ -27,7 +26,6 @@ void commandFromRam(Machine& machine, Step&) {
   std::size_t line;
   const OperandWord target = wordOfNextLine(machine, line);
   if (isNumberVariable(target)) numberVariable(machine, target) = machine.dataCells.ramCells[index];
-  machine.commandHandled = true;
 }
 
 void commandToStrRam(Machine& machine, Step&) {
@@ -43,7 +41,6 @@ void commandToStrRam(Machine& machine, Step&) {
   } else {
     cell.assign(text);
   }
-  machine.commandHandled = true;
 }
 
 void commandFromStrRam(Machine& machine, Step&) {
@@ -53,7 +50,6 @@ void commandFromStrRam(Machine& machine, Step&) {
   const std::string& cell = machine.dataCells.strRamCells[index];
   machine.current().texts[0] = cell;
   if (isTextVariable(target)) textVariable(machine, target) = cell;
-  machine.commandHandled = true;
 }
 
 void commandOut(Machine& machine, Step&) {
@@ -63,17 +59,18 @@ void commandOut(Machine& machine, Step&) {
   const double port = std::nearbyint(double(portValue));
   if (!(port >= 0 && port <= LAST_PORT)) raiseRuntimeError();
   machine.pc.ports.write(std::uint16_t(port), std::uint8_t(value & 0xFF));
-  machine.commandHandled = true;
 }
 
 }  // namespace
 
-void registerDataCellCommands(HandlerTable& table) {
-  table[std::size_t(CommandId::ToRam)] = commandToRam;
-  table[std::size_t(CommandId::FromRam)] = commandFromRam;
-  table[std::size_t(CommandId::ToStrRam)] = commandToStrRam;
-  table[std::size_t(CommandId::FromStrRam)] = commandFromStrRam;
-  table[std::size_t(CommandId::Out)] = commandOut;
-}
+constexpr CommandEntry DATA_CELL_ENTRIES[] = {
+    {CommandId::ToRam, commandToRam},
+    {CommandId::FromRam, commandFromRam},
+    {CommandId::ToStrRam, commandToStrRam},
+    {CommandId::FromStrRam, commandFromStrRam},
+    {CommandId::Out, commandOut},
+};
+
+constinit const CommandTable DATA_CELL_COMMANDS{DATA_CELL_ENTRIES};
 
 }  // namespace kemt

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "kernel/base/waits.h"
-#include "lang/dispatch.h"
+#include "lang/commands.h"
 #include "lang/operands.h"
 
 namespace kemt {
@@ -23,7 +23,6 @@ void commandVarIs(Machine& machine, Step&) {
     const std::string_view value = readTextOperand(machine);
     textVariable(machine, name).assign(value);
   }
-  machine.commandHandled = true;
 }
 
 void commandVarIsVar(Machine& machine, Step&) {
@@ -38,7 +37,6 @@ void commandVarIsVar(Machine& machine, Step&) {
   } else if (isTextVariable(source) && isTextVariable(destination)) {
     textVariable(machine, destination) = textVariable(machine, source);
   }
-  machine.commandHandled = true;
 }
 
 void commandCalc(Machine& machine, Step&) {
@@ -64,7 +62,6 @@ void commandCalc(Machine& machine, Step&) {
   } else if (isNumberVariable(right.word)) {
     numberVariable(machine, right.word) = machine.calcResult;
   }
-  machine.commandHandled = true;
 }
 
 void commandMakeInt(Machine& machine, Step&) {
@@ -72,7 +69,6 @@ void commandMakeInt(Machine& machine, Step&) {
   std::size_t line;
   const OperandWord name = factsOfNextLine(machine, line).word;
   if (isNumberVariable(name)) numberVariable(machine, name) = value;
-  machine.commandHandled = true;
 }
 
 void commandSqr(Machine& machine, Step&) {
@@ -83,22 +79,18 @@ void commandSqr(Machine& machine, Step&) {
     if (variable < 0) raiseRuntimeError();  // invalid operation
     variable = std::sqrt(variable);
   }
-  machine.commandHandled = true;
 }
 
 void commandGetTime(Machine& machine, Step&) {
   machine.current().texts[0] = machine.pc.clock.timeText();
-  machine.commandHandled = true;
 }
 
 void commandGetDate(Machine& machine, Step&) {
   machine.current().texts[0] = machine.pc.clock.dateText();
-  machine.commandHandled = true;
 }
 
 void commandSeconds(Machine& machine, Step&) {
   machine.current().numbers[0] = machine.pc.clock.timeOfDaySeconds();
-  machine.commandHandled = true;
 }
 
 void commandDelay(Machine& machine, Step&) {
@@ -106,21 +98,22 @@ void commandDelay(Machine& machine, Step&) {
   // Measured on the steady scale, so a delay across midnight lasts its length.
   const double limit = machine.pc.clock.steadySeconds() + double(seconds);
   waitUntilSteady(machine, limit, [] {});
-  machine.commandHandled = true;
 }
 
 }  // namespace
 
-void registerVariableCommands(HandlerTable& table) {
-  table[std::size_t(CommandId::VarIs)] = commandVarIs;
-  table[std::size_t(CommandId::VarIsVar)] = commandVarIsVar;
-  table[std::size_t(CommandId::Calc)] = commandCalc;
-  table[std::size_t(CommandId::MakeInt)] = commandMakeInt;
-  table[std::size_t(CommandId::Sqr)] = commandSqr;
-  table[std::size_t(CommandId::GetTime)] = commandGetTime;
-  table[std::size_t(CommandId::GetDate)] = commandGetDate;
-  table[std::size_t(CommandId::Seconds)] = commandSeconds;
-  table[std::size_t(CommandId::Delay)] = commandDelay;
-}
+constexpr CommandEntry VARIABLE_ENTRIES[] = {
+    {CommandId::VarIs, commandVarIs},
+    {CommandId::VarIsVar, commandVarIsVar},
+    {CommandId::Calc, commandCalc},
+    {CommandId::MakeInt, commandMakeInt},
+    {CommandId::Sqr, commandSqr},
+    {CommandId::GetTime, commandGetTime},
+    {CommandId::GetDate, commandGetDate},
+    {CommandId::Seconds, commandSeconds},
+    {CommandId::Delay, commandDelay},
+};
+
+constinit const CommandTable VARIABLE_COMMANDS{VARIABLE_ENTRIES};
 
 }  // namespace kemt

@@ -1,23 +1,10 @@
-#include "kernel/errors.h"
+#include "kernel/fatal_error_screen.h"
 
 #include "kernel/base/machine.h"
 #include "kernel/base/waits.h"
 #include "lang/syntax/numbers.h"
 
 namespace kemt {
-
-void smallError(Machine& machine, std::string_view line, std::string_view secondLine) {
-  VideoAdapter& display = machine.pc.video;
-  display.locate(1, 1);
-  display.write(line);
-  display.newLine();
-  if (!secondLine.empty()) {
-    display.write(secondLine);
-    display.newLine();
-  }
-  machine.pc.speaker.beep();
-  waitForKey(machine);
-}
 
 void fatalErrorScreen(Machine& machine) {
   VideoAdapter& display = machine.pc.video;

@@ -6,9 +6,10 @@
 #include "gui/figures.h"
 #include "gui/mouse.h"
 #include "gui/windows.h"
-#include "kernel/errors.h"
+#include "kernel/base/error_context.h"
+#include "kernel/base/small_error.h"
 #include "kernel/base/machine.h"
-#include "lang/dispatch.h"
+#include "gui/commands.h"
 #include "lang/operands.h"
 
 namespace kemt {
@@ -84,8 +85,8 @@ constexpr BoxLook PRESSED_BOX_LOOKS[] = {
     {window_style::FLAT, FLAT_PRESSED_BOX, {}},
 };
 
-FigureRect readRect(Machine& machine) {
-  FigureRect rect{};
+Rect readRect(Machine& machine) {
+  Rect rect{};
   rect.x1 = readIntegerOperand(machine);
   rect.y1 = readIntegerOperand(machine);
   rect.x2 = readIntegerOperand(machine);
@@ -93,7 +94,7 @@ FigureRect readRect(Machine& machine) {
   return rect;
 }
 
-void drawBox(Machine& machine, std::span<const BoxLook> looks, FigureRect rect) {
+void drawBox(Machine& machine, std::span<const BoxLook> looks, Rect rect) {
   for (const BoxLook& look : looks) {
     if (look.style != machine.winStyle) continue;
     fillFigureBoxes(machine, look.fills, rect);
@@ -104,30 +105,28 @@ void drawBox(Machine& machine, std::span<const BoxLook> looks, FigureRect rect) 
 
 void commandDrwBoxStd(Machine& machine, Step&) {
   drawBox(machine, RAISED_BOX_LOOKS, readRect(machine));
-  machine.commandHandled = true;
 }
 
 void commandDrwBoxInv(Machine& machine, Step&) {
   drawBox(machine, PRESSED_BOX_LOOKS, readRect(machine));
-  machine.commandHandled = true;
 }
 
 // A slider may not be wider than it is tall. When it is, the small error
 // is shown and the step ends at once, the command not counting as handled.
-bool passesVerticalCheck(Machine& machine, Step& step, FigureRect slider, std::string_view message) {
+bool passesVerticalCheck(Machine& machine, Step& step, Rect slider, std::string_view message) {
   if (slider.x2 - slider.x1 <= slider.y2 - slider.y1) return true;
   smallError(machine, message);
   step.ended = true;
   return false;
 }
 
-void drawKnob(Machine& machine, FigureRect slider, int knobTop) {
+void drawKnob(Machine& machine, Rect slider, int knobTop) {
   drawRaisedFrame(machine, slider.x1 + KNOB_INSET, knobTop + KNOB_INSET, slider.x2 - KNOB_INSET,
                   knobTop + KNOB_BOTTOM);
 }
 
 void commandDrawMBox(Machine& machine, Step& step) {
-  const FigureRect slider = readRect(machine);
+  const Rect slider = readRect(machine);
   const float value = readOperand(machine);
   // The value is added unrounded; only the sum is rounded.
   const int knobTop = roundOrRaise(float(slider.y1) + value);
@@ -135,13 +134,12 @@ void commandDrawMBox(Machine& machine, Step& step) {
   fillFigureBoxes(machine, WHOLE_FACE, slider);
   drawSunkenFrame(machine, slider.x1, slider.y1, slider.x2, slider.y2);
   drawKnob(machine, slider, knobTop);
-  machine.commandHandled = true;
 }
 
 // Moves the knob to the pointer when the slider is clicked. It uses the
 // mouse state of the last driver call, normally the window manager's poll.
 void commandCheckMBox(Machine& machine, Step& step) {
-  const FigureRect slider = readRect(machine);
+  const Rect slider = readRect(machine);
   const std::size_t targetLine = readLineIndex(machine);
   const OperandWord target = machine.current().programText.facts(targetLine).word;
   const Slot& slot = machine.current();
@@ -158,16 +156,17 @@ void commandCheckMBox(Machine& machine, Step& step) {
     drawKnob(machine, slider, knobTop);
     if (isNumberVariable(target)) numberVariable(machine, target) = float(knobTop - slider.y1);
   }
-  machine.commandHandled = true;
 }
 
 }  // namespace
 
-void registerWidgetCommands(HandlerTable& table) {
-  table[std::size_t(CommandId::DrwBoxStd)] = commandDrwBoxStd;
-  table[std::size_t(CommandId::DrwBoxInv)] = commandDrwBoxInv;
-  table[std::size_t(CommandId::DrawMBox)] = commandDrawMBox;
-  table[std::size_t(CommandId::CheckMBox)] = commandCheckMBox;
-}
+constexpr CommandEntry WIDGET_ENTRIES[] = {
+    {CommandId::DrwBoxStd, commandDrwBoxStd},
+    {CommandId::DrwBoxInv, commandDrwBoxInv},
+    {CommandId::DrawMBox, commandDrawMBox},
+    {CommandId::CheckMBox, commandCheckMBox},
+};
+
+constinit const CommandTable WIDGET_COMMANDS{WIDGET_ENTRIES};
 
 }  // namespace kemt

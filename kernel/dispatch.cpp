@@ -1,31 +1,47 @@
-#include "lang/dispatch.h"
+#include "kernel/dispatch.h"
 
-#include "lang/syntax/numbers.h"
+#include <array>
+
+#include "gfx/commands.h"
+#include "gui/commands.h"
+#include "kernel/base/machine.h"
+#include "kernel/commands.h"
+#include "lang/commands.h"
 #include "lang/operands.h"
+#include "lang/syntax/numbers.h"
 
 namespace kemt {
 namespace {
 
+// Every command the system serves, table by table; a keyword that no table
+// names stays an unknown line.
+const CommandTable* const COMMAND_TABLES[] = {
+    &CONTROL_FLOW_COMMANDS, &VARIABLE_COMMANDS, &DATA_CELL_COMMANDS, &FILE_COMMANDS,
+    &DRAWING_COMMANDS,      &FONT_COMMANDS,     &TEXT_CURSOR_COMMANDS, &BITMAP_COMMANDS,
+    &MOUSE_COMMANDS,        &WINDOW_COMMANDS,   &WIDGET_COMMANDS,    &CURSOR_FIELD_COMMANDS,
+    &PROGRAM_COMMANDS,
+};
+
+using HandlerTable = std::array<CommandHandler, std::size_t(CommandId::Count)>;
+
 const HandlerTable& handlers() {
   static const HandlerTable table = [] {
-    HandlerTable entries{};
-    registerControlFlowCommands(entries);
-    registerVariableCommands(entries);
-    registerDataCellCommands(entries);
-    registerProgramCommands(entries);
-    registerTextCursorCommands(entries);
-    registerMouseCommands(entries);
-    registerDrawingCommands(entries);
-    registerFontCommands(entries);
-    registerWindowCommands(entries);
-    registerWindowManagerCommands(entries);
-    registerWidgetCommands(entries);
-    registerCursorFieldCommands(entries);
-    registerFileCommands(entries);
-    registerBitmapCommands(entries);
-    return entries;
+    HandlerTable byId{};
+    for (const CommandTable* commands : COMMAND_TABLES) {
+      for (const CommandEntry& entry : *commands) byId[std::size_t(entry.id)] = entry.handler;
+    }
+    return byId;
   }();
   return table;
+}
+
+// Runs the line's handler, if its keyword has one; true when the command
+// handled the line, which every handler that returns has done.
+bool runHandler(Machine& machine, Step& step, CommandId id) {
+  const CommandHandler handler = handlers()[std::size_t(id)];
+  if (handler == nullptr) return false;
+  handler(machine, step);
+  return true;
 }
 
 constexpr int MAX_CAPTURED_LINES = LAST_CELL - 1;  // cells 2 to 1000
@@ -62,17 +78,13 @@ void capture(Machine& machine, std::string_view commandText, int lines) {
 void executeCommand(Machine& machine, Step& step, std::size_t line) {
   const ProgramText& program = machine.current().programText;
   if (!machine.unknownCommandMode) {
-    if (const CommandHandler handler = handlers()[std::size_t(program.facts(line).command)]) {
-      handler(machine, step);
-    }
+    runHandler(machine, step, program.facts(line).command);
     return;
   }
   const CutCommand cut = cutAtApostrophe(program.upperLine(line));
-  if (const CommandHandler handler = handlers()[std::size_t(lookupCommand(cut.text))]) {
-    handler(machine, step);
-  }
+  const bool handled = runHandler(machine, step, lookupCommand(cut.text));
   if (step.ended) return;
-  if (machine.unknownCommandMode && !machine.commandHandled && !cut.text.empty()) {
+  if (machine.unknownCommandMode && !handled && !cut.text.empty()) {
     capture(machine, cut.text, cut.capturedLines);
   }
 }

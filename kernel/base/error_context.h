@@ -1,14 +1,11 @@
 #pragma once
-// The two kinds of error. A run-time error is always fatal: it is thrown as
-// RuntimeError and caught in one place, which shows the fatal error screen
-// with the errorContext then in force. A small error is reported on the
-// spot and the interpreter goes on.
+// The run-time error and its context. A run-time error is always fatal: it
+// is thrown as RuntimeError and caught in one place, which shows the fatal
+// error screen with the errorContext then in force.
 #include <string>
 #include <string_view>
 
 namespace kemt {
-
-class Machine;
 
 struct RuntimeError {};
 
@@ -29,13 +26,5 @@ class ErrorContext {
   std::string_view fixed_;  // always one of the static texts of error_text
   std::string appended_;
 };
-
-// Shows one or two message lines at the top of the screen, beeps and waits
-// for a key.
-void smallError(Machine& machine, std::string_view line, std::string_view secondLine = {});
-
-// Shows the fatal error screen, reports it on the terminal, waits for a key
-// and ends the run.
-[[noreturn]] void fatalErrorScreen(Machine& machine);
 
 }  // namespace kemt

@@ -10,7 +10,7 @@
 #include "kernel/base/machine.h"
 #include "kernel/base/waits.h"
 #include "lang/data_cells.h"
-#include "lang/dispatch.h"
+#include "gui/commands.h"
 #include "lang/operands.h"
 
 namespace kemt {
@@ -44,7 +44,6 @@ void commandIfCrsField(Machine& machine, Step&) {
   } else {
     skipToEndIf(machine);
   }
-  machine.commandHandled = true;
 }
 
 void commandCrsField(Machine& machine, Step&) {
@@ -57,7 +56,6 @@ void commandCrsField(Machine& machine, Step&) {
     // Forward only: the label must follow the command.
     jumpToLabel(machine, label, slot.nextLine);
   }
-  machine.commandHandled = true;
 }
 
 void commandGetCurser(Machine& machine, Step&) {
@@ -65,12 +63,10 @@ void commandGetCurser(Machine& machine, Step&) {
   Slot& slot = machine.current();
   slot.numbers[0] = float(machine.mouseState.mouseX - slot.winX1);
   slot.numbers[1] = float(machine.mouseState.mouseY - slot.winY1);
-  machine.commandHandled = true;
 }
 
 void commandQuickInput(Machine& machine, Step&) {
   machine.current().texts[0] = machine.lastKey;
-  machine.commandHandled = true;
 }
 
 // Edits a line at a window position until Enter, echoing each key in the
@@ -105,17 +101,18 @@ void commandInput(Machine& machine, Step&) {
   }
   machine.current().texts[0] = std::move(text);
   showPointer(machine);
-  machine.commandHandled = true;
 }
 
 }  // namespace
 
-void registerCursorFieldCommands(HandlerTable& table) {
-  table[std::size_t(CommandId::IfCrsField)] = commandIfCrsField;
-  table[std::size_t(CommandId::CrsField)] = commandCrsField;
-  table[std::size_t(CommandId::GetCurser)] = commandGetCurser;
-  table[std::size_t(CommandId::QuickInput)] = commandQuickInput;
-  table[std::size_t(CommandId::Input)] = commandInput;
-}
+constexpr CommandEntry CURSOR_FIELD_ENTRIES[] = {
+    {CommandId::IfCrsField, commandIfCrsField},
+    {CommandId::CrsField, commandCrsField},
+    {CommandId::GetCurser, commandGetCurser},
+    {CommandId::QuickInput, commandQuickInput},
+    {CommandId::Input, commandInput},
+};
+
+constinit const CommandTable CURSOR_FIELD_COMMANDS{CURSOR_FIELD_ENTRIES};
 
 }  // namespace kemt
