@@ -26,7 +26,7 @@ void BM_FullScreenBoxMode12(benchmark::State& state) {
   int colour = 0;
   for (auto _ : state) {
     int x1 = 0, y1 = 0, x2 = 639, y2 = 479;
-    kemt::fillWindowBox(machine, x1, y1, x2, y2, float(++colour & 15));
+    kemt::fillWindowBox(machine, machine.current(), x1, y1, x2, y2, float(++colour & 15));
   }
   state.counters["boxes_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -40,7 +40,7 @@ void BM_FullScreenBox1280x1024(benchmark::State& state) {
   int colour = 0;
   for (auto _ : state) {
     int x1 = 0, y1 = 0, x2 = 1279, y2 = 1023;
-    kemt::fillWindowBox(machine, x1, y1, x2, y2, float(++colour & 255));
+    kemt::fillWindowBox(machine, machine.current(), x1, y1, x2, y2, float(++colour & 255));
   }
   state.counters["boxes_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -60,7 +60,7 @@ void fontCharacters(benchmark::State& state, bool direct) {
   int row = 0;
   for (auto _ : state) {
     int x = 0, y = (row++ % 28) * 16, length = 0;
-    kemt::drawText(machine, text, x, y, 1, length);
+    kemt::drawText(machine, machine.current(), text, x, y, 1, length);
     characters += length;
   }
   state.counters["characters_per_second"] = benchmark::Counter(double(characters), benchmark::Counter::kIsRate);

@@ -29,14 +29,14 @@ void commandLine(Machine& machine, Step&) {
   const int x2 = readIntegerOperand(machine);
   const int y2 = readIntegerOperand(machine);
   const float colour = readOperand(machine);
-  drawLineInWindow(machine, x1, y1, x2, y2, colour);
+  drawLineInWindow(machine, machine.current(), x1, y1, x2, y2, colour);
 }
 
 void commandPset(Machine& machine, Step&) {
   const int x = readIntegerOperand(machine);
   const int y = readIntegerOperand(machine);
   const float colour = readOperand(machine);
-  drawLineInWindow(machine, x, y, x, y, colour);
+  drawLineInWindow(machine, machine.current(), x, y, x, y, colour);
 }
 
 void commandLineBf(Machine& machine, Step&) {
@@ -45,7 +45,7 @@ void commandLineBf(Machine& machine, Step&) {
   int x2 = readIntegerOperand(machine);
   int y2 = readIntegerOperand(machine);
   const float colour = readOperand(machine);
-  fillWindowBox(machine, x1, y1, x2, y2, colour);
+  fillWindowBox(machine, machine.current(), x1, y1, x2, y2, colour);
 }
 
 void commandFill(Machine& machine, Step&) {

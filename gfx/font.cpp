@@ -21,10 +21,10 @@ constexpr int CELL_HEIGHT = 16;
 
 }  // namespace
 
-void drawText(Machine& machine, std::string_view text, int& x, int& y, int scale, int& length) {
-  const Slot& slot = machine.current();
-  x += slot.winX1;
-  y += slot.winY1;
+void drawText(Machine& machine, const Slot& window, std::string_view text, int& x, int& y, int scale,
+              int& length) {
+  x += window.winX1;
+  y += window.winY1;
   PointerHidden pointer(machine);
   length = int(text.size());
   const std::string& glyphs = machine.fontGlyphs;

@@ -7,16 +7,17 @@
 namespace kemt {
 
 class Machine;
+struct Slot;
 
 constexpr int GLYPH_CELLS = 128;
 constexpr int FIRST_GLYPH = 32;
 constexpr int LAST_GLYPH = 128;
 
-// Draws text with its first character's top-left corner at window (x, y).
+// Draws text with its first character's top-left corner at (x, y) of the window.
 // On return x and y are screen coordinates, x the pen after the last
 // character, and length the number of characters. A glyph beyond the end of
 // the font is a run-time error. Hides the pointer while it draws.
-void drawText(Machine& machine, std::string_view text, int& x, int& y, int scale, int& length);
+void drawText(Machine& machine, const Slot& window, std::string_view text, int& x, int& y, int scale, int& length);
 
 // Reads a font file into the glyph table: the third item of the file. A
 // missing file or one with fewer than three items is a run-time error.

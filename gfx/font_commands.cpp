@@ -50,7 +50,7 @@ void commandFont(Machine& machine, Step&) {
     text = isTextVariable(word) ? textVariable(machine, word) : formatNumber(numberVariable(machine, word));
   }
   int length = 0;
-  drawText(machine, text, x, y, 1, length);
+  drawText(machine, machine.current(), text, x, y, 1, length);
 }
 
 void commandFontVarLoc(Machine& machine, Step&) {
@@ -73,7 +73,7 @@ void commandFontVarLoc(Machine& machine, Step&) {
                                 : viaScratchFile(machine, roundOrRaise(numberVariable(machine, word)));
   }
   int length = 0;
-  drawText(machine, text, x, y, 1, length);
+  drawText(machine, machine.current(), text, x, y, 1, length);
 }
 
 void commandLoadFont(Machine& machine, Step&) {

@@ -121,10 +121,10 @@ void setPixel(Machine& machine, int x, int y, int colour) {
   }
 }
 
-void drawWindowLine(Machine& machine, int& x1, int& y1, int& x2, int& y2, float colour) {
+void drawWindowLine(Machine& machine, const Slot& window, int& x1, int& y1, int& x2, int& y2, float colour) {
   PointerHidden pointer(machine);
   const int rounded = roundOrRaise(colour);
-  const Slot& slot = machine.current();
+  const Slot& slot = window;
   if (!machine.drawing.fastVideo) {
     if (!machine.pc.video.drawLine(slot.winX1 + x1, slot.winY1 + y1, slot.winX1 + x2,
                                      slot.winY1 + y2, rounded)) {
@@ -143,21 +143,20 @@ void drawWindowLine(Machine& machine, int& x1, int& y1, int& x2, int& y2, float 
   forEachLinePixel(x1, y1, x2, y2, [&](int x, int y) { setPixelDirect(machine, x, y, rounded); });
 }
 
-void drawLineInWindow(Machine& machine, int x1, int y1, int x2, int y2, float colour) {
+void drawLineInWindow(Machine& machine, const Slot& window, int x1, int y1, int x2, int y2, float colour) {
   if (machine.drawing.fastVideo) {
-    const Slot& slot = machine.current();
-    x1 += slot.winX1;
-    x2 += slot.winX1;
-    y1 += slot.winY1;
-    y2 += slot.winY1;
+    x1 += window.winX1;
+    x2 += window.winX1;
+    y1 += window.winY1;
+    y2 += window.winY1;
   }
-  drawWindowLine(machine, x1, y1, x2, y2, colour);
+  drawWindowLine(machine, window, x1, y1, x2, y2, colour);
 }
 
-void fillWindowBox(Machine& machine, int& x1, int& y1, int& x2, int& y2, float colour) {
+void fillWindowBox(Machine& machine, const Slot& window, int& x1, int& y1, int& x2, int& y2, float colour) {
   PointerHidden pointer(machine);
   const int rounded = roundOrRaise(colour);
-  const Slot& slot = machine.current();
+  const Slot& slot = window;
   if (!machine.drawing.fastVideo) {
     if (machine.winStyle == 3) return;
     if (!machine.pc.video.fillBox(slot.winX1 + x1, slot.winY1 + y1, slot.winX1 + x2,

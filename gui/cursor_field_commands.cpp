@@ -31,7 +31,7 @@ bool pointerInField(Machine& machine) {
   const int y2 = readIntegerOperand(machine);
   pollMouse(machine);
   const Slot& slot = machine.current();
-  return pointerHitsRect(machine, slot.winX1 + x1, slot.winY1 + y1, slot.winX1 + x2, slot.winY1 + y2);
+  return pointerHitsRect(machine, machine.curSlot, slot.winX1 + x1, slot.winY1 + y1, slot.winX1 + x2, slot.winY1 + y2);
 }
 
 // Every field hit, whichever program's, leaves its mark in cell 7.
@@ -86,7 +86,7 @@ void commandInput(Machine& machine, Step&) {
     if (code == ENTER) break;
     if (code != BACKSPACE) {
       int penX = x + offset, penY = y, length = 0;
-      drawText(machine, key, penX, penY, 1, length);
+      drawText(machine, machine.current(), key, penX, penY, 1, length);
       offset += CHARACTER_WIDTH;
       ++accepted;
       text += key;
@@ -96,7 +96,7 @@ void commandInput(Machine& machine, Step&) {
       --accepted;
       offset -= CHARACTER_WIDTH;
       int x1 = x + offset, y1 = y, x2 = x + offset + CHARACTER_WIDTH, y2 = y + CHARACTER_HEIGHT;
-      fillWindowBox(machine, x1, y1, x2, y2, eraseColour);
+      fillWindowBox(machine, machine.current(), x1, y1, x2, y2, eraseColour);
     }
   }
   machine.current().texts[0] = std::move(text);

@@ -1,7 +1,7 @@
 #pragma once
 // The figures windows and widgets are drawn from: lines and filled boxes
-// given relative to a rectangle, in window coordinates of the executing
-// program, each in the colour held by one of the frame
+// given relative to a rectangle, in the coordinates of the window they are
+// drawn in, each in the colour held by one of the frame
 // cells at the moment it is drawn. Keeping the figures as tables lets the
 // window, the boxes, the sliders and the window manager share one drawing
 // convention.
@@ -13,6 +13,7 @@
 namespace kemt {
 
 class Machine;
+struct Slot;
 
 // Which edge of the rectangle a coordinate of a figure is measured from.
 enum class Edge { Low, High };  // x1 or y1; x2 or y2
@@ -32,13 +33,13 @@ float frameColour(const Machine& machine, int colourCell);
 
 // A line in window coordinates: the library path receives them as they are,
 // the direct path in screen coordinates with the window origin added.
-void drawFigureLine(Machine& machine, int x1, int y1, int x2, int y2, int colourCell);
+void drawFigureLine(Machine& machine, const Slot& window, int x1, int y1, int x2, int y2, int colourCell);
 // A filled box in window coordinates, on both paths.
-void fillFigureBox(Machine& machine, int x1, int y1, int x2, int y2, int colourCell);
+void fillFigureBox(Machine& machine, const Slot& window, int x1, int y1, int x2, int y2, int colourCell);
 
 // Draws each part of a figure as a line, or as a filled box, over the rectangle, in order.
-void drawFigureLines(Machine& machine, std::span<const FigurePart> parts, Rect rect);
-void fillFigureBoxes(Machine& machine, std::span<const FigurePart> parts, Rect rect);
+void drawFigureLines(Machine& machine, const Slot& window, std::span<const FigurePart> parts, Rect rect);
+void fillFigureBoxes(Machine& machine, const Slot& window, std::span<const FigurePart> parts, Rect rect);
 
 // The 3-D frames of windows and widgets, six lines each in this order. The
 // raised frame leaves the outer top and left edges alone; the sunken one
@@ -60,7 +61,7 @@ inline constexpr FigurePart SUNKEN_FRAME[] = {
     {{Edge::Low, 0}, {Edge::Low, 0}, {Edge::High, -1}, {Edge::Low, 0}, ram_cell::FRAME_DARK},   // outer top
 };
 
-void drawRaisedFrame(Machine& machine, int x1, int y1, int x2, int y2);
-void drawSunkenFrame(Machine& machine, int x1, int y1, int x2, int y2);
+void drawRaisedFrame(Machine& machine, const Slot& window, int x1, int y1, int x2, int y2);
+void drawSunkenFrame(Machine& machine, const Slot& window, int x1, int y1, int x2, int y2);
 
 }  // namespace kemt

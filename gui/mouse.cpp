@@ -1,9 +1,7 @@
 #include "gui/mouse.h"
 
-#include "gfx/primitives.h"
 #include "kernel/base/machine.h"
 #include "lang/data_cells.h"
-#include "lang/operands.h"
 
 namespace kemt {
 namespace {

@@ -97,8 +97,8 @@ Rect readRect(Machine& machine) {
 void drawBox(Machine& machine, std::span<const BoxLook> looks, Rect rect) {
   for (const BoxLook& look : looks) {
     if (look.style != machine.winStyle) continue;
-    fillFigureBoxes(machine, look.fills, rect);
-    drawFigureLines(machine, look.lines, rect);
+    fillFigureBoxes(machine, machine.current(), look.fills, rect);
+    drawFigureLines(machine, machine.current(), look.lines, rect);
     return;
   }
 }
@@ -121,7 +121,7 @@ bool passesVerticalCheck(Machine& machine, Step& step, Rect slider, std::string_
 }
 
 void drawKnob(Machine& machine, Rect slider, int knobTop) {
-  drawRaisedFrame(machine, slider.x1 + KNOB_INSET, knobTop + KNOB_INSET, slider.x2 - KNOB_INSET,
+  drawRaisedFrame(machine, machine.current(), slider.x1 + KNOB_INSET, knobTop + KNOB_INSET, slider.x2 - KNOB_INSET,
                   knobTop + KNOB_BOTTOM);
 }
 
@@ -131,8 +131,8 @@ void commandDrawMBox(Machine& machine, Step& step) {
   // The value is added unrounded; only the sum is rounded.
   const int knobTop = roundOrRaise(float(slider.y1) + value);
   if (!passesVerticalCheck(machine, step, slider, DRAWMBOX_NOT_VERTICAL)) return;
-  fillFigureBoxes(machine, WHOLE_FACE, slider);
-  drawSunkenFrame(machine, slider.x1, slider.y1, slider.x2, slider.y2);
+  fillFigureBoxes(machine, machine.current(), WHOLE_FACE, slider);
+  drawSunkenFrame(machine, machine.current(), slider.x1, slider.y1, slider.x2, slider.y2);
   drawKnob(machine, slider, knobTop);
 }
 
@@ -144,15 +144,15 @@ void commandCheckMBox(Machine& machine, Step& step) {
   const OperandWord target = machine.current().programText.facts(targetLine).word;
   const Slot& slot = machine.current();
   const bool clicked =
-      pointerHitsRect(machine, slot.winX1 + slider.x1, slot.winY1 + slider.y1 + HIT_INSET_TOP,
+      pointerHitsRect(machine, machine.curSlot, slot.winX1 + slider.x1, slot.winY1 + slider.y1 + HIT_INSET_TOP,
                       slot.winX1 + slider.x2, slot.winY1 + slider.y2 - HIT_INSET_BOTTOM) &&
       isLeftButtonDown(machine);
   if (clicked) {
     if (!passesVerticalCheck(machine, step, slider, CHECKMBOX_NOT_VERTICAL)) return;
     const int knobTop = machine.mouseState.mouseY - slot.winY1 - HIT_INSET_TOP;
-    fillFigureBox(machine, slider.x1 + KNOB_INSET, slider.y1 + KNOB_INSET, slider.x2 - KNOB_INSET,
+    fillFigureBox(machine, machine.current(), slider.x1 + KNOB_INSET, slider.y1 + KNOB_INSET, slider.x2 - KNOB_INSET,
                   slider.y2 - KNOB_INSET, ram_cell::FACE);
-    drawSunkenFrame(machine, slider.x1, slider.y1, slider.x2, slider.y2);
+    drawSunkenFrame(machine, machine.current(), slider.x1, slider.y1, slider.x2, slider.y2);
     drawKnob(machine, slider, knobTop);
     if (isNumberVariable(target)) numberVariable(machine, target) = float(knobTop - slider.y1);
   }

@@ -25,7 +25,7 @@ void commandWin(Machine& machine, Step&) {
 }
 
 void commandReWin(Machine& machine, Step&) {
-  drawWindow(machine);
+  drawWindow(machine, machine.current());
 }
 
 // The opening animation: the face colour grows from the window's centre,
@@ -48,8 +48,8 @@ void commandNewWin(Machine& machine, Step& step) {
     for (int pass = 1; pass <= centreX; ++pass) {
       reach += stepHeight;
       const int half = roundOrRaise(reach / 2);
-      fillFigureBox(machine, centreX, centreY - half, centreX + pass, centreY + half, ram_cell::FACE);
-      fillFigureBox(machine, centreX, centreY - half, centreX - pass, centreY + half, ram_cell::FACE);
+      fillFigureBox(machine, machine.current(), centreX, centreY - half, centreX + pass, centreY + half, ram_cell::FACE);
+      fillFigureBox(machine, machine.current(), centreX, centreY - half, centreX - pass, centreY + half, ram_cell::FACE);
       if (clock.timeOfDaySeconds() - started > OPENING_SECONDS) break;
     }
   }

@@ -10,6 +10,7 @@
 #include "kernel/base/error_texts.h"
 #include "kernel/base/error_context.h"
 #include "kernel/base/machine.h"
+#include "kernel/base/waits.h"
 #include "lang/data_cells.h"
 
 namespace kemt {
@@ -133,10 +134,6 @@ void dropKeys(Machine& machine) {
   machine.lastKey.clear();
 }
 
-// Lets time pass until the mouse or the keyboard changes, without spinning:
-// the window keeps presenting, the virtual clock jumps to the next event.
-void waitForInput(Machine& machine) { machine.pc.idleUntil(Clock::NEVER, WakeOn::InputOrDeadline); }
-
 // Follows the mouse with a dotted outline of the window while the left
 // button is held, moving the window's rectangle with it; only the outline's
 // pixels are saved and restored, never the window's contents.
@@ -149,7 +146,7 @@ void dragWindow(Machine& machine, int slotNumber) {
   // The store always holds the pixels under the rectangle last outlined.
   OutlineStore store;
   store.save(machine, start);
-  for (;;) {
+  waitForInputWhile(machine, [&] {
     const int lastX = machine.mouseState.mouseX, lastY = machine.mouseState.mouseY;
     pollMouse(machine);
     dropKeys(machine);
@@ -163,9 +160,8 @@ void dragWindow(Machine& machine, int slotNumber) {
       store.save(machine, slot.windowRect());
       drawDottedOutline(machine, slot.windowRect());
     }
-    if (!isLeftButtonDown(machine)) break;
-    waitForInput(machine);
-  }
+    return isLeftButtonDown(machine);
+  });
   showPointer(machine);
   machine.repairFlag = true;
 }
@@ -175,50 +171,45 @@ void dragWindow(Machine& machine, int slotNumber) {
 // True when a program was closed.
 bool scanCloseBoxes(Machine& machine) {
   for (int candidate = 2; candidate <= MAX_SLOTS; ++candidate) {
-    machine.curSlot = candidate;
     const Slot& slot = machine.slots[std::size_t(candidate)];
     if (!slot.running) continue;
     pollMouse(machine);
-    const bool hit = pointerHitsRect(machine, slot.winX1 + CLOSE_BOX_FIRST, slot.winY1 + CLOSE_BOX_FIRST,
+    const bool hit = pointerHitsRect(machine, candidate, slot.winX1 + CLOSE_BOX_FIRST, slot.winY1 + CLOSE_BOX_FIRST,
                                      slot.winX1 + CLOSE_BOX_LAST, slot.winY1 + CLOSE_BOX_LAST) &&
                      !slot.windowFixed;
     if (!hit) continue;
     if (machine.winStyle == window_style::RAISED) {
-      drawFigureLines(machine, PRESSED_CLOSE_BOX, {0, 0, 0, 0});
-      for (;;) {
+      drawFigureLines(machine, slot, PRESSED_CLOSE_BOX, {0, 0, 0, 0});
+      waitForInputWhile(machine, [&] {
         pollMouse(machine);
         dropKeys(machine);
-        if (!isLeftButtonDown(machine)) break;
-        waitForInput(machine);
-      }
+        return isLeftButtonDown(machine);
+      });
     }
     machine.endProgram(candidate, ProgramEnd::ClosedByUser);
     return true;
   }
   pollMouse(machine);
-  machine.curSlot = 1;
   return false;
 }
 
-
 }  // namespace
 
-void windowManagerStep(Machine& machine) {
+void windowManagerStep(Machine& machine, int lastSlot) {
   pollMouse(machine);
   // Nothing runs between this poll and the one the close-box scan starts
   // with, so it serves both; and the hit tests only matter with the button down.
   if (isLeftButtonDown(machine)) {
-    const int last = machine.curSlot;
-    const Slot& slot = machine.slots[std::size_t(last)];
+    const Slot& slot = machine.slots[std::size_t(lastSlot)];
     const bool onTitleStrip = pointerHitsRect(
-        machine, slot.winX1 + TITLE_STRIP_LEFT, slot.winY1 + TITLE_STRIP_TOP,
+        machine, lastSlot, slot.winX1 + TITLE_STRIP_LEFT, slot.winY1 + TITLE_STRIP_TOP,
         slot.winX2 - TITLE_STRIP_RIGHT_INSET, slot.winY1 + TITLE_STRIP_BOTTOM);
     if (onTitleStrip && !slot.windowFixed) {
-      dragWindow(machine, last);
+      dragWindow(machine, lastSlot);
       return;
     }
     // Slot 1's window has no working close box, and a step of slot 1 is never followed by a scan.
-    if (machine.curSlot > 1 && scanCloseBoxes(machine)) return;
+    if (lastSlot > 1 && scanCloseBoxes(machine)) return;
   }
   if (machine.repairFlag) repairPass(machine);
 }
@@ -228,17 +219,16 @@ void repairPass(Machine& machine) {
   for (int number = 1; number <= MAX_SLOTS; ++number) {
     Slot& slot = machine.slots[std::size_t(number)];
     if (!slot.running) continue;
-    machine.curSlot = number;
     slot.lineCounter = 0;
     const ProgramText& text = slot.programText;
     const std::size_t line = text.repairLine();
     if (line == ProgramText::NOT_FOUND) {
       slot.nextLine = text.lineCount();  // the search ran past the end of the text
+      machine.curSlot = number;          // the fatal error screen names this program
       raiseRuntimeError();
     }
     slot.nextLine = line + 1;
   }
-  machine.curSlot = MAX_SLOTS;
   machine.repairFlag = false;
 }
 

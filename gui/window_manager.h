@@ -8,8 +8,9 @@ namespace kemt {
 class Machine;
 
 // One pass over the mouse: a drag or a close, else the repair pass when one
-// is due. Works on the slot that ran the previous step and may change curSlot.
-void windowManagerStep(Machine& machine);
+// is due. Only the window of `lastSlot`, the slot that ran the previous
+// step, can be dragged; no close box is looked for after a step of slot 1.
+void windowManagerStep(Machine& machine, int lastSlot);
 
 // Sends every running program, in slot order, to the line after its first
 // "REPAIR" line; a program without one is a run-time error.

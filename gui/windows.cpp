@@ -63,25 +63,25 @@ bool containsPointer(const Machine& machine, int x1, int y1, int x2, int y2) {
 
 Rect windowArea(const Slot& slot) { return {0, 0, slot.winX2 - slot.winX1, slot.winY2 - slot.winY1}; }
 
-bool pointerHitsRect(const Machine& machine, int x1, int y1, int x2, int y2) {
-  for (int above = MAX_SLOTS; above > machine.curSlot; --above) {
+bool pointerHitsRect(const Machine& machine, int slot, int x1, int y1, int x2, int y2) {
+  for (int above = MAX_SLOTS; above > slot; --above) {
     const Slot& slot = machine.slots[std::size_t(above)];
     if (containsPointer(machine, slot.winX1, slot.winY1, slot.winX2, slot.winY2)) return false;
   }
   return containsPointer(machine, x1, y1, x2, y2);
 }
 
-void drawWindow(Machine& machine) {
-  const Rect window = windowArea(machine.current());
+void drawWindow(Machine& machine, const Slot& slot) {
+  const Rect window = windowArea(slot);
   if (machine.winStyle == window_style::RAISED) {
-    fillFigureBoxes(machine, RAISED_FACE_AND_STRIP, window);
-    drawRaisedFrame(machine, window.x1, window.y1, window.x2, window.y2);
-    drawFigureLines(machine, RAISED_TITLE_STRIPES, window);
-    drawFigureLines(machine, RAISED_CLOSE_BOX, window);
+    fillFigureBoxes(machine, slot, RAISED_FACE_AND_STRIP, window);
+    drawRaisedFrame(machine, slot, window.x1, window.y1, window.x2, window.y2);
+    drawFigureLines(machine, slot, RAISED_TITLE_STRIPES, window);
+    drawFigureLines(machine, slot, RAISED_CLOSE_BOX, window);
     return;
   }
-  if (machine.winStyle == window_style::FLAT) fillFigureBoxes(machine, FLAT_WINDOW, window);
-  fillFigureBoxes(machine, CLOSE_BOX_DASH, window);
+  if (machine.winStyle == window_style::FLAT) fillFigureBoxes(machine, slot, FLAT_WINDOW, window);
+  fillFigureBoxes(machine, slot, CLOSE_BOX_DASH, window);
 }
 
 

@@ -29,11 +29,11 @@ constexpr int TITLE_STRIP_BOTTOM = 10;
 Rect windowArea(const Slot& slot);
 
 // Whether the pointer, as the last driver call left it, lies in the screen
-// rectangle (edges included) and in no window of a slot above the current
-// one. Every slot above counts, running or not.
-bool pointerHitsRect(const Machine& machine, int x1, int y1, int x2, int y2);
+// rectangle (edges included) and in no window of a slot above `slot`, the
+// one the rectangle belongs to. Every slot above counts, running or not.
+bool pointerHitsRect(const Machine& machine, int slot, int x1, int y1, int x2, int y2);
 
-// Draws the executing program's window in the current style ("REWIN").
-void drawWindow(Machine& machine);
+// Draws a program's window in the current style, as "REWIN" does.
+void drawWindow(Machine& machine, const Slot& slot);
 
 }  // namespace kemt

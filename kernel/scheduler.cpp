@@ -98,7 +98,7 @@ void schedulerLoop(Machine& machine) {
       waitWithoutPrograms(machine);
       continue;
     }
-    windowManagerStep(machine);
+    windowManagerStep(machine, machine.curSlot);
     // The window manager may have closed the last program.
     const int next = machine.nextRunningSlot(machine.schedPos);
     if (next == 0) continue;

@@ -144,6 +144,8 @@ void taskManager(Machine& machine) {
   VideoAdapter& display = machine.pc.video;
   hidePointer(machine);
   display.clearScreen();
+  // While it is shown the task manager is the current program, slot 20: it
+  // draws in no window, but the fatal error screen and the dump name it.
   const int interrupted = machine.curSlot;
   machine.curSlot = MAX_SLOTS;
   hidePointer(machine);

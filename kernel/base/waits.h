@@ -25,4 +25,12 @@ void waitUntilSteady(Machine& machine, double limit, EachPass eachPass) {
   }
 }
 
+// Runs `eachPass` and, for as long as it returns true, lets time pass until
+// the mouse or the keyboard changes and runs it again. There is no
+// deadline: the user's hold on the mouse ends it.
+template <typename EachPass>
+void waitForInputWhile(Machine& machine, EachPass eachPass) {
+  while (eachPass()) machine.pc.idleUntil(Clock::NEVER, WakeOn::InputOrDeadline);
+}
+
 }  // namespace kemt

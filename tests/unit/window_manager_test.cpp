@@ -300,19 +300,15 @@ TEST_F(WindowManagerStepTest, TitleStripCountsOnlyForTheSlotThatRanLast) {
   place(machine, 1, 100, 50, 299, 199);
   place(machine, 2, 400, 300, 599, 449);
   press(machine, 150, 55);
-  machine.curSlot = 2;
-  windowManagerStep(machine);
-  EXPECT_EQ(machine.slots[1].winX1, 100);  // no drag in this step
-  EXPECT_EQ(machine.curSlot, 1);           // the close-box scan found nothing
-  EXPECT_FALSE(machine.repairFlag);
-  windowManagerStep(machine);  // after a step of slot 1: the drag
+  windowManagerStep(machine, 2);
+  EXPECT_EQ(machine.slots[1].winX1, 100);  // no drag after a step of slot 2
+  EXPECT_FALSE(machine.repairFlag);        // and the close-box scan found nothing
+  windowManagerStep(machine, 1);  // after a step of slot 1: the drag
   EXPECT_EQ(machine.slots[1].winX1, 110);
   EXPECT_EQ(machine.slots[1].winY2, 204);
   EXPECT_TRUE(machine.repairFlag);
-  EXPECT_EQ(machine.curSlot, 1);
-  windowManagerStep(machine);  // the repair pass comes one step later
+  windowManagerStep(machine, 1);  // the repair pass comes one step later
   EXPECT_FALSE(machine.repairFlag);
-  EXPECT_EQ(machine.curSlot, 20);
 }
 
 TEST_F(WindowManagerStepTest, RepairPassGoesInSlotOrder) {
@@ -328,7 +324,6 @@ TEST_F(WindowManagerStepTest, RepairPassGoesInSlotOrder) {
   EXPECT_EQ(machine.slots[20].nextLine, 3u);
   EXPECT_EQ(machine.slots[1].lineCounter, 0);
   EXPECT_EQ(machine.slots[2].lineCounter, 7);  // a free slot is left alone
-  EXPECT_EQ(machine.curSlot, 20);
   EXPECT_FALSE(machine.repairFlag);
 
   // A program without the line stops the pass at its slot.
@@ -336,7 +331,7 @@ TEST_F(WindowManagerStepTest, RepairPassGoesInSlotOrder) {
   machine.slots[1].nextLine = 4;
   machine.slots[3].nextLine = 0;
   EXPECT_THROW(repairPass(machine), RuntimeError);
-  EXPECT_EQ(machine.curSlot, 2);
+  EXPECT_EQ(machine.curSlot, 2);  // the program the fatal error screen names
   EXPECT_EQ(machine.errorContext.text(), error_text::REPAIR);
   EXPECT_EQ(machine.slots[1].nextLine, 2u);
   EXPECT_EQ(machine.slots[3].nextLine, 0u);

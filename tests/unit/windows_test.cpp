@@ -142,7 +142,7 @@ TEST_F(WindowsTest, FrameColoursAreReadFromTheCellsAtEachDrawing) {
 
 TEST_F(WindowsTest, RaisedFrameLeavesItsOuterTopAndLeftEdges) {
   runLines(2, {});  // slot 1's window is 0, 0, 0, 0: window and screen coordinates agree
-  drawRaisedFrame(machine(), 0, 0, 10, 10);
+  drawRaisedFrame(machine(), machine().current(), 0, 0, 10, 10);
   for (int i = 0; i <= 9; ++i) {
     EXPECT_EQ(pixel(0, i), BACKGROUND) << i;
     EXPECT_EQ(pixel(i, 0), BACKGROUND) << i;
@@ -152,7 +152,7 @@ TEST_F(WindowsTest, RaisedFrameLeavesItsOuterTopAndLeftEdges) {
   EXPECT_EQ(pixel(1, 1), 15);
   EXPECT_EQ(pixel(1, 8), 15);
   EXPECT_EQ(pixel(1, 9), 8);  // the inner left stops above the inner bottom
-  drawSunkenFrame(machine(), 20, 0, 30, 10);
+  drawSunkenFrame(machine(), machine().current(), 20, 0, 30, 10);
   EXPECT_EQ(pixel(20, 0), 0);
   EXPECT_EQ(pixel(20, 9), 0);
   EXPECT_EQ(pixel(20, 10), 15);
@@ -189,10 +189,9 @@ TEST_F(WindowsTest, HitTestRespectsTheWindowsOfHigherSlots) {
       {"a rectangle with its corners exchanged is never hit", 3, 199, 199, 100, 100, 150, 150, false},
   };
   for (const Case& c : cases) {
-    m.curSlot = c.slot;
     m.mouseState.mouseX = std::int16_t(c.x);
     m.mouseState.mouseY = std::int16_t(c.y);
-    EXPECT_EQ(pointerHitsRect(m, c.x1, c.y1, c.x2, c.y2), c.hit) << c.what;
+    EXPECT_EQ(pointerHitsRect(m, c.slot, c.x1, c.y1, c.x2, c.y2), c.hit) << c.what;
   }
 }
 
