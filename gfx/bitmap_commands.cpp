@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gfx/primitives.h"
+#include "kernel/base/file_numbers.h"
 #include "gui/mouse.h"
 #include "kernel/base/error_texts.h"
 #include "gfx/commands.h"
@@ -17,9 +18,6 @@
 namespace kemt {
 namespace {
 
-constexpr int WORK_FILE = 21;
-constexpr int TEMPLATE_FILE = 1;
-constexpr int OUTPUT_FILE = 2;
 constexpr std::size_t CHUNK_BYTES = 4096;
 
 // Whether one colour of the picture is left undrawn.
@@ -65,10 +63,10 @@ void drawPicture(Machine& machine, Transparency transparency, Reading reading) {
       transparency == Transparency::OneColour ? error_text::BITMAPTR : error_text::BITMAP, name);
 
   DosFiles& files = machine.pc.files;
-  if (!files.open(WORK_FILE, name, reading == Reading::Bytes ? FileMode::Binary : FileMode::Input)) {
+  if (!files.open(file_number::WORK, name, reading == Reading::Bytes ? FileMode::Binary : FileMode::Input)) {
     raiseRuntimeError();
   }
-  if (!skipBytes(files, WORK_FILE, header)) raiseRuntimeError();
+  if (!skipBytes(files, file_number::WORK, header)) raiseRuntimeError();
   hidePointer(machine);
   // The height is rounded as the row loop starts, the width as the first
   // row's loop starts: a width out of range fails only when a row is drawn.
@@ -83,7 +81,7 @@ void drawPicture(Machine& machine, Transparency transparency, Reading reading) {
   std::vector<std::uint8_t> row(screenX.size());
 
   for (int y = rows; y >= 1; --y) {
-    const std::size_t got = files.readBytes(WORK_FILE, row);
+    const std::size_t got = files.readBytes(file_number::WORK, row);
     const std::optional<int> screenY = screenCoordinate(slot.winY1, y, top);
     for (std::size_t x = 0; x < got; ++x) {
       const int colour = row[x];
@@ -94,7 +92,7 @@ void drawPicture(Machine& machine, Transparency transparency, Reading reading) {
     if (got < row.size()) raiseRuntimeError();  // the file ended
   }
   showPointer(machine);
-  files.close(WORK_FILE);
+  files.close(file_number::WORK);
 }
 
 void commandBitmap(Machine& machine, Step&) { drawPicture(machine, Transparency::None, Reading::Bytes); }
@@ -113,10 +111,7 @@ void commandBitmapTrFast(Machine& machine, Step&) {
 void commandSaveBitmap(Machine& machine, Step&) {
   const std::size_t templateLine = readLineIndex(machine);
   const std::int16_t header = readIntegerOperand(machine);
-  const std::int16_t x1 = readIntegerOperand(machine);
-  const std::int16_t y1 = readIntegerOperand(machine);
-  const std::int16_t x2 = readIntegerOperand(machine);
-  const std::int16_t y2 = readIntegerOperand(machine);
+  const Rect area = readRectOperands(machine);
   const std::size_t outputLine = readLineIndex(machine);
   const ProgramText& program = machine.current().programText;
   const std::string templateName(program.line(templateLine));
@@ -125,17 +120,17 @@ void commandSaveBitmap(Machine& machine, Step&) {
                                      : std::string(program.line(outputLine));
 
   DosFiles& files = machine.pc.files;
-  files.close(TEMPLATE_FILE);
-  files.close(OUTPUT_FILE);
-  if (!files.open(TEMPLATE_FILE, templateName, FileMode::Binary)) raiseRuntimeError();
-  if (!files.open(OUTPUT_FILE, outputName, FileMode::Output)) raiseRuntimeError();
+  files.close(file_number::PROGRAM);
+  files.close(file_number::PICTURE_OUTPUT);
+  if (!files.open(file_number::PROGRAM, templateName, FileMode::Binary)) raiseRuntimeError();
+  if (!files.open(file_number::PICTURE_OUTPUT, outputName, FileMode::Output)) raiseRuntimeError();
   hidePointer(machine);
 
   std::array<std::uint8_t, CHUNK_BYTES> chunk;
   for (std::int64_t left = header; left > 0;) {
     const std::size_t wanted = std::size_t(std::min<std::int64_t>(left, std::int64_t(chunk.size())));
-    const std::size_t got = files.readBytes(TEMPLATE_FILE, std::span(chunk.data(), wanted));
-    if (!files.write(OUTPUT_FILE, std::string_view(reinterpret_cast<const char*>(chunk.data()), got))) {
+    const std::size_t got = files.readBytes(file_number::PROGRAM, std::span(chunk.data(), wanted));
+    if (!files.write(file_number::PICTURE_OUTPUT, std::string_view(reinterpret_cast<const char*>(chunk.data()), got))) {
       raiseRuntimeError();
     }
     if (got < wanted) raiseRuntimeError();  // the template is shorter than the header
@@ -144,22 +139,22 @@ void commandSaveBitmap(Machine& machine, Step&) {
 
   const Slot& slot = machine.current();
   std::string row;
-  for (int y = y2; y >= y1; --y) {
+  for (int y = area.y2; y >= area.y1; --y) {
     row.clear();
-    for (int x = x1; x <= x2; ++x) {
+    for (int x = area.x1; x <= area.x2; ++x) {
       getPixel(machine, slot.winX1 + x, slot.winY1 + y);
       const int colour = machine.drawing.pixelColour;
       if (colour < 0 || colour > 255) {
         // Off the screen: no byte value. The bytes before it are written.
-        files.write(OUTPUT_FILE, row);
+        files.write(file_number::PICTURE_OUTPUT, row);
         raiseRuntimeError();
       }
       row.push_back(char(colour));
     }
-    if (!files.write(OUTPUT_FILE, row)) raiseRuntimeError();
+    if (!files.write(file_number::PICTURE_OUTPUT, row)) raiseRuntimeError();
   }
-  files.close(TEMPLATE_FILE);
-  if (!files.close(OUTPUT_FILE)) raiseRuntimeError();
+  files.close(file_number::PROGRAM);
+  if (!files.close(file_number::PICTURE_OUTPUT)) raiseRuntimeError();
   showPointer(machine);
 }
 

@@ -1,6 +1,7 @@
 // The commands of the display: modes, palette, the drawing colour, and
 // lines, boxes, points and fills.
 #include "gfx/primitives.h"
+#include "kernel/base/window_style.h"
 #include "gui/mouse.h"
 #include "kernel/base/error_texts.h"
 #include "lang/data_cells.h"
@@ -24,12 +25,9 @@ void commandSetCol(Machine& machine, Step&) {
 }
 
 void commandLine(Machine& machine, Step&) {
-  const int x1 = readIntegerOperand(machine);
-  const int y1 = readIntegerOperand(machine);
-  const int x2 = readIntegerOperand(machine);
-  const int y2 = readIntegerOperand(machine);
+  const Rect ends = readRectOperands(machine);
   const float colour = readOperand(machine);
-  drawLineInWindow(machine, machine.current(), x1, y1, x2, y2, colour);
+  drawLineInWindow(machine, machine.current(), ends.x1, ends.y1, ends.x2, ends.y2, colour);
 }
 
 void commandPset(Machine& machine, Step&) {
@@ -40,12 +38,9 @@ void commandPset(Machine& machine, Step&) {
 }
 
 void commandLineBf(Machine& machine, Step&) {
-  int x1 = readIntegerOperand(machine);
-  int y1 = readIntegerOperand(machine);
-  int x2 = readIntegerOperand(machine);
-  int y2 = readIntegerOperand(machine);
+  Rect box = readRectOperands(machine);
   const float colour = readOperand(machine);
-  fillWindowBox(machine, machine.current(), x1, y1, x2, y2, colour);
+  fillWindowBox(machine, machine.current(), box.x1, box.y1, box.x2, box.y2, colour);
 }
 
 void commandFill(Machine& machine, Step&) {
@@ -84,7 +79,7 @@ void commandInitPal(Machine& machine, Step&) {
   const int red = readIntegerOperand(machine);
   const int entry = readIntegerOperand(machine);
   machine.errorContext.set(error_text::INITPAL);
-  if (machine.winStyle == 3) {
+  if (machine.winStyle == window_style::NO_LIBRARY_BOXES) {
     return;
   }
   for (const int level : {blue, green, red}) {

@@ -4,6 +4,7 @@
 #include "gui/mouse.h"
 #include "kernel/base/error_texts.h"
 #include "kernel/base/machine.h"
+#include "kernel/base/window_style.h"
 #include "lang/syntax/numbers.h"
 #include "lang/operands.h"
 
@@ -11,13 +12,9 @@ namespace kemt {
 namespace {
 
 constexpr int FONT_ITEMS = 3;  // two free items, then the glyph table
-constexpr int LOADFONT_FILE = 26;
-constexpr int SCRATCH_FILE = 21;
 constexpr char INK = 'A';
 constexpr int SHADOW_COLOUR = 0;
 constexpr int LIGHT_COLOUR = 15;
-constexpr int CELL_WIDTH = 8;
-constexpr int CELL_HEIGHT = 16;
 
 }  // namespace
 
@@ -28,16 +25,16 @@ void drawText(Machine& machine, const Slot& window, std::string_view text, int& 
   PointerHidden pointer(machine);
   length = int(text.size());
   const std::string& glyphs = machine.fontGlyphs;
-  const bool light = machine.winStyle == 1;
+  const bool light = machine.winStyle == window_style::RAISED;
   for (const char character : text) {
     int code = std::uint8_t(character);
     if (code < FIRST_GLYPH || code > LAST_GLYPH) code = '?';
     if (code != ' ') {
       const std::size_t first = std::size_t(code - FIRST_GLYPH) * GLYPH_CELLS;
-      for (int row = 0; row < CELL_HEIGHT; ++row) {
+      for (int row = 0; row < GLYPH_HEIGHT; ++row) {
         const int py = y + row * scale;
-        for (int column = 0; column < CELL_WIDTH; ++column) {
-          const std::size_t cell = first + std::size_t(row * CELL_WIDTH + column);
+        for (int column = 0; column < GLYPH_WIDTH; ++column) {
+          const std::size_t cell = first + std::size_t(row * GLYPH_WIDTH + column);
           if (cell >= glyphs.size()) raiseRuntimeError();  // the font ends before this glyph
           if (glyphs[cell] != INK) continue;
           const int px = x + column * scale;
@@ -46,7 +43,7 @@ void drawText(Machine& machine, const Slot& window, std::string_view text, int& 
         }
       }
     }
-    x += CELL_WIDTH * scale;
+    x += GLYPH_WIDTH * scale;
   }
 }
 

@@ -9,7 +9,9 @@ namespace kemt {
 class Machine;
 struct Slot;
 
-constexpr int GLYPH_CELLS = 128;
+constexpr int GLYPH_WIDTH = 8;   // pixels, also the pen step from one character to the next
+constexpr int GLYPH_HEIGHT = 16;
+constexpr int GLYPH_CELLS = GLYPH_WIDTH * GLYPH_HEIGHT;
 constexpr int FIRST_GLYPH = 32;
 constexpr int LAST_GLYPH = 128;
 

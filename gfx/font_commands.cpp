@@ -1,6 +1,7 @@
 // The text commands "FONT" and "FONTVARLOC" and the font loader "LOADFONT".
 #include "gfx/commands.h"
 
+#include "kernel/base/file_numbers.h"
 #include "gfx/font.h"
 #include "kernel/base/error_texts.h"
 #include "kernel/base/machine.h"
@@ -10,8 +11,6 @@
 namespace kemt {
 namespace {
 
-constexpr int LOADFONT_FILE = 26;
-constexpr int SCRATCH_FILE = 21;
 
 // The text of FONT and FONTVARLOC after the variable substitutions, which
 // are tried in this order, each seeing the text as the earlier ones left it.
@@ -28,15 +27,15 @@ const char* wordText(OperandWord word) {
 // The number text "FONTVARLOC" draws, as it comes back from the scratch file.
 std::string viaScratchFile(Machine& machine, std::int16_t value) {
   DosFiles& files = machine.pc.files;
-  files.close(SCRATCH_FILE);
-  if (!files.open(SCRATCH_FILE, "temp.tmp", FileMode::Output) ||
-      !files.write(SCRATCH_FILE, formatInteger(value) + " \r\n")) {
+  files.close(file_number::WORK);
+  if (!files.open(file_number::WORK, "temp.tmp", FileMode::Output) ||
+      !files.write(file_number::WORK, formatInteger(value) + " \r\n")) {
     raiseRuntimeError();
   }
-  files.close(SCRATCH_FILE);
-  if (!files.open(SCRATCH_FILE, "temp.tmp", FileMode::Input)) raiseRuntimeError();
-  auto line = files.readLine(SCRATCH_FILE);
-  files.close(SCRATCH_FILE);
+  files.close(file_number::WORK);
+  if (!files.open(file_number::WORK, "temp.tmp", FileMode::Input)) raiseRuntimeError();
+  auto line = files.readLine(file_number::WORK);
+  files.close(file_number::WORK);
   if (!line) raiseRuntimeError();
   return std::move(*line);
 }
@@ -80,7 +79,7 @@ void commandLoadFont(Machine& machine, Step&) {
   const std::size_t line = readLineIndex(machine);
   const std::string name = nameOperand(machine, line);
   machine.errorContext.set(error_text::LOADFONT, name);
-  loadFont(machine, name, LOADFONT_FILE);
+  loadFont(machine, name, file_number::FONT);
   machine.repairFlag = true;
 }
 

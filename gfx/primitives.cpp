@@ -6,6 +6,7 @@
 
 #include "gui/mouse.h"
 #include "kernel/base/machine.h"
+#include "kernel/base/window_style.h"
 #include "lang/operands.h"
 
 namespace kemt {
@@ -158,7 +159,7 @@ void fillWindowBox(Machine& machine, const Slot& window, int& x1, int& y1, int& 
   const int rounded = roundOrRaise(colour);
   const Slot& slot = window;
   if (!machine.drawing.fastVideo) {
-    if (machine.winStyle == 3) return;
+    if (machine.winStyle == window_style::NO_LIBRARY_BOXES) return;
     if (!machine.pc.video.fillBox(slot.winX1 + x1, slot.winY1 + y1, slot.winX1 + x2,
                                     slot.winY1 + y2, rounded)) {
       raiseRuntimeError();

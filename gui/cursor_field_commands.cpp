@@ -19,19 +19,15 @@ namespace {
 constexpr int LEFT_BUTTON_ALONE = 1;
 constexpr char ENTER = 13;
 constexpr char BACKSPACE = 8;
-constexpr int CHARACTER_WIDTH = 8;
-constexpr int CHARACTER_HEIGHT = 16;
 
 // Reads a field's four window coordinates, polls the mouse and tells
 // whether the pointer lies in the field, uncovered by windows of higher slots.
 bool pointerInField(Machine& machine) {
-  const int x1 = readIntegerOperand(machine);
-  const int y1 = readIntegerOperand(machine);
-  const int x2 = readIntegerOperand(machine);
-  const int y2 = readIntegerOperand(machine);
+  const Rect field = readRectOperands(machine);
   pollMouse(machine);
   const Slot& slot = machine.current();
-  return pointerHitsRect(machine, machine.curSlot, slot.winX1 + x1, slot.winY1 + y1, slot.winX1 + x2, slot.winY1 + y2);
+  return pointerHitsRect(machine, machine.curSlot, slot.winX1 + field.x1, slot.winY1 + field.y1,
+                         slot.winX1 + field.x2, slot.winY1 + field.y2);
 }
 
 // Every field hit, whichever program's, leaves its mark in cell 7.
@@ -87,15 +83,15 @@ void commandInput(Machine& machine, Step&) {
     if (code != BACKSPACE) {
       int penX = x + offset, penY = y, length = 0;
       drawText(machine, machine.current(), key, penX, penY, 1, length);
-      offset += CHARACTER_WIDTH;
+      offset += GLYPH_WIDTH;
       ++accepted;
       text += key;
     } else if (accepted >= 1) {
       // The text is cut by characters, so after an extended key it keeps part of that key.
       text.resize(std::min(text.size(), std::size_t(accepted - 1)));
       --accepted;
-      offset -= CHARACTER_WIDTH;
-      int x1 = x + offset, y1 = y, x2 = x + offset + CHARACTER_WIDTH, y2 = y + CHARACTER_HEIGHT;
+      offset -= GLYPH_WIDTH;
+      int x1 = x + offset, y1 = y, x2 = x + offset + GLYPH_WIDTH, y2 = y + GLYPH_HEIGHT;
       fillWindowBox(machine, machine.current(), x1, y1, x2, y2, eraseColour);
     }
   }

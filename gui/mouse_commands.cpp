@@ -4,6 +4,7 @@
 #include "gfx/primitives.h"
 #include "gui/mouse.h"
 #include "kernel/base/machine.h"
+#include "kernel/base/window_style.h"
 #include "lang/operands.h"
 
 namespace kemt {
@@ -17,12 +18,10 @@ void commandSetMouse(Machine& machine, Step&) {
 }
 
 void commandMouseWin(Machine& machine, Step&) {
-  const int x1 = readIntegerOperand(machine);
-  const int y1 = readIntegerOperand(machine);
-  const int x2 = readIntegerOperand(machine);
-  const int y2 = readIntegerOperand(machine);
+  const Rect range = readRectOperands(machine);
   const Slot& slot = machine.current();
-  setPointerRange(machine, slot.winX1 + x1, slot.winY1 + y1, slot.winX1 + x2, slot.winY1 + y2);
+  setPointerRange(machine, slot.winX1 + range.x1, slot.winY1 + range.y1, slot.winX1 + range.x2,
+                  slot.winY1 + range.y2);
 }
 
 void commandShowMouse(Machine& machine, Step&) {
@@ -37,7 +36,7 @@ void commandMousePoint(Machine& machine, Step&) {
   PointerHidden pointer(machine);
   // In window style 3 no pixel is read: the colour of the last read stays.
   const Slot& slot = machine.current();
-  if (machine.winStyle != 3) getPixel(machine, slot.winX1 + x, slot.winY1 + y);
+  if (machine.winStyle != window_style::NO_LIBRARY_BOXES) getPixel(machine, slot.winX1 + x, slot.winY1 + y);
   if (target == OperandWord::SetCol) machine.drawing.currentColour = machine.drawing.pixelColour;
   if (isNumberVariable(target)) numberVariable(machine, target) = machine.drawing.pixelColour;
 }

@@ -85,14 +85,6 @@ constexpr BoxLook PRESSED_BOX_LOOKS[] = {
     {window_style::FLAT, FLAT_PRESSED_BOX, {}},
 };
 
-Rect readRect(Machine& machine) {
-  Rect rect{};
-  rect.x1 = readIntegerOperand(machine);
-  rect.y1 = readIntegerOperand(machine);
-  rect.x2 = readIntegerOperand(machine);
-  rect.y2 = readIntegerOperand(machine);
-  return rect;
-}
 
 void drawBox(Machine& machine, std::span<const BoxLook> looks, Rect rect) {
   for (const BoxLook& look : looks) {
@@ -104,11 +96,11 @@ void drawBox(Machine& machine, std::span<const BoxLook> looks, Rect rect) {
 }
 
 void commandDrwBoxStd(Machine& machine, Step&) {
-  drawBox(machine, RAISED_BOX_LOOKS, readRect(machine));
+  drawBox(machine, RAISED_BOX_LOOKS, readRectOperands(machine));
 }
 
 void commandDrwBoxInv(Machine& machine, Step&) {
-  drawBox(machine, PRESSED_BOX_LOOKS, readRect(machine));
+  drawBox(machine, PRESSED_BOX_LOOKS, readRectOperands(machine));
 }
 
 // A slider may not be wider than it is tall. When it is, the small error
@@ -126,7 +118,7 @@ void drawKnob(Machine& machine, Rect slider, int knobTop) {
 }
 
 void commandDrawMBox(Machine& machine, Step& step) {
-  const Rect slider = readRect(machine);
+  const Rect slider = readRectOperands(machine);
   const float value = readOperand(machine);
   // The value is added unrounded; only the sum is rounded.
   const int knobTop = roundOrRaise(float(slider.y1) + value);
@@ -139,7 +131,7 @@ void commandDrawMBox(Machine& machine, Step& step) {
 // Moves the knob to the pointer when the slider is clicked. It uses the
 // mouse state of the last driver call, normally the window manager's poll.
 void commandCheckMBox(Machine& machine, Step& step) {
-  const Rect slider = readRect(machine);
+  const Rect slider = readRectOperands(machine);
   const std::size_t targetLine = readLineIndex(machine);
   const OperandWord target = machine.current().programText.facts(targetLine).word;
   const Slot& slot = machine.current();

@@ -13,15 +13,12 @@ namespace {
 constexpr double OPENING_SECONDS = 0.5;  // the opening animation stops after this long
 
 void commandWin(Machine& machine, Step&) {
-  const std::int16_t x1 = readIntegerOperand(machine);
-  const std::int16_t y1 = readIntegerOperand(machine);
-  const std::int16_t x2 = readIntegerOperand(machine);
-  const std::int16_t y2 = readIntegerOperand(machine);
+  const Rect window = readRectOperands(machine);  // each edge a 16-bit integer
   Slot& slot = machine.current();
-  slot.winX1 = x1;
-  slot.winY1 = y1;
-  slot.winX2 = x2;
-  slot.winY2 = y2;
+  slot.winX1 = std::int16_t(window.x1);
+  slot.winY1 = std::int16_t(window.y1);
+  slot.winX2 = std::int16_t(window.x2);
+  slot.winY2 = std::int16_t(window.y2);
 }
 
 void commandReWin(Machine& machine, Step&) {

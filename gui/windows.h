@@ -3,18 +3,12 @@
 // window style that decides how frames, boxes and text are drawn, and the
 // hit test that respects the fixed front-to-back order of the slots.
 #include "kernel/base/rect.h"
+#include "kernel/base/window_style.h"
 
 namespace kemt {
 
 class Machine;
 struct Slot;
-
-namespace window_style {
-constexpr int RAISED = 1;            // 3-D frame, striped title strip, recessed close box
-constexpr int FLAT = 2;              // black frame and title strip, coloured title bar and close box
-constexpr int NO_LIBRARY_BOXES = 3;  // filled boxes on the library path draw nothing
-constexpr int OUTLINE_BOXES = 4;     // the box commands draw flat outlines
-}  // namespace window_style
 
 // Where the window manager looks for a press, in window coordinates: the
 // close box, and the title strip from its left edge to W - 2.

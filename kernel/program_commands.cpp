@@ -1,6 +1,7 @@
 // The commands that start a further program ("KEXEXEC") and end the executing one ("CLOSE").
 #include "kernel/commands.h"
 
+#include "kernel/base/file_numbers.h"
 #include "kernel/base/error_texts.h"
 #include "kernel/base/small_error.h"
 #include "kernel/loader.h"
@@ -9,7 +10,6 @@
 namespace kemt {
 namespace {
 
-constexpr int PROGRAM_FILE = 1;
 
 // The next slot whose program is not running, searching on from where the
 // step's last search stopped and wrapping from 20 to 1; 0 when all are taken.
@@ -32,9 +32,9 @@ void commandKexExec(Machine& machine, Step& step) {
     return;
   }
   DosFiles& files = machine.pc.files;
-  files.close(PROGRAM_FILE);
-  if (!files.open(PROGRAM_FILE, name, FileMode::Input)) raiseRuntimeError();
-  if (files.length(PROGRAM_FILE).value_or(0) > std::int64_t(MAX_PROGRAM_BYTES)) {
+  files.close(file_number::PROGRAM);
+  if (!files.open(file_number::PROGRAM, name, FileMode::Input)) raiseRuntimeError();
+  if (files.length(file_number::PROGRAM).value_or(0) > std::int64_t(MAX_PROGRAM_BYTES)) {
     smallError(machine,
                " Small error 00:00: Can't execute program! Reason: file > 7000K!    ",
                " Hit any key to continue normal interpreter operation!              ");
@@ -46,8 +46,8 @@ void commandKexExec(Machine& machine, Step& step) {
   machine.setRunning(slot, true);
   target.programText = ProgramText();
   target.fileName = name;
-  loadProgramFile(machine, PROGRAM_FILE, slot);
-  files.close(PROGRAM_FILE);
+  loadProgramFile(machine, file_number::PROGRAM, slot);
+  files.close(file_number::PROGRAM);
 }
 
 void commandClose(Machine& machine, Step& step) {

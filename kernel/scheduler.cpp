@@ -1,5 +1,6 @@
 #include "kernel/scheduler.h"
 
+#include "kernel/base/file_numbers.h"
 #include "kernel/base/error_texts.h"
 #include "kernel/base/error_context.h"
 #include "gui/window_manager.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr double STAT_INTERVAL_SECONDS = 0.5;
 constexpr int COUNT_STEP = 2;  // doubled counts over half a second read as commands per second
 constexpr double START_DELAY_SECONDS = 3;
-constexpr int PROGRAM_FILE = 1;
 constexpr std::string_view ESCAPE_KEY = "\x1b";
 
 // Free memory as the statistics show it; the emulated PC has memory to spare.
@@ -133,9 +133,9 @@ void runFirstProgram(Machine& machine, const std::string& commandLine) {
   first.nextLine = 0;
   first.fileName = commandLine;
   DosFiles& files = machine.pc.files;
-  files.close(PROGRAM_FILE);
-  if (!files.open(PROGRAM_FILE, commandLine, FileMode::Input)) raiseRuntimeError();
-  loadProgramFile(machine, PROGRAM_FILE, 1);
+  files.close(file_number::PROGRAM);
+  if (!files.open(file_number::PROGRAM, commandLine, FileMode::Input)) raiseRuntimeError();
+  loadProgramFile(machine, file_number::PROGRAM, 1);
   files.closeAll();
   schedulerLoop(machine);
 }

@@ -1,5 +1,6 @@
 #include "kernel/startup.h"
 
+#include "kernel/base/file_numbers.h"
 #include "gfx/font.h"
 #include "kernel/base/error_texts.h"
 #include "kernel/base/error_context.h"
@@ -12,7 +13,6 @@
 namespace kemt {
 namespace {
 
-constexpr int FONT_FILE = 1;
 
 // The presets of the data cells: window colours and the wave sample rate.
 constexpr std::pair<int, float> RAM_CELL_PRESETS[] = {
@@ -67,7 +67,7 @@ void detectVideo(Machine& machine) {
   machine.pc.files.closeAll();
   const std::string commandLine = commandLineOf(commandTail);
   machine.errorContext.set(error_text::NO_FONT);
-  loadFont(machine, "fontstd.fnt", FONT_FILE);
+  loadFont(machine, "fontstd.fnt", file_number::PROGRAM);
   machine.errorContext.set(error_text::HARDWARE);
   detectVideo(machine);
   runFirstProgram(machine, commandLine);

@@ -2,6 +2,7 @@
 // command lines. Each one runs within its step; the three file commands
 // open the work file 21 and close it again before they end.
 #include "kernel/base/error_texts.h"
+#include "kernel/base/file_numbers.h"
 #include "kernel/base/waits.h"
 #include "lang/commands.h"
 #include "lang/syntax/numbers.h"
@@ -10,7 +11,6 @@
 namespace kemt {
 namespace {
 
-constexpr int WORK_FILE = 21;
 constexpr std::size_t MAX_SHELL_LINE_BYTES = 124;
 constexpr std::string_view LINE_END = "\r\n";
 
@@ -91,7 +91,7 @@ void writeItemLine(Machine& machine, Writing writing) {
   machine.errorContext.set(writing == Writing::Truncate ? error_text::FILEOUT : error_text::FILEAPP,
                            name);
   DosFiles& files = machine.pc.files;
-  if (!files.open(WORK_FILE, name, writing == Writing::Truncate ? FileMode::Output : FileMode::Append)) {
+  if (!files.open(file_number::WORK, name, writing == Writing::Truncate ? FileMode::Output : FileMode::Append)) {
     raiseRuntimeError();
   }
   const OperandWord item = program.facts(itemLine).word;
@@ -106,8 +106,8 @@ void writeItemLine(Machine& machine, Writing writing) {
     line = program.upperLine(itemLine);
     line += LINE_END;
   }
-  if (!line.empty() && !files.write(WORK_FILE, line)) raiseRuntimeError();
-  if (!files.close(WORK_FILE)) raiseRuntimeError();  // the disk is full
+  if (!line.empty() && !files.write(file_number::WORK, line)) raiseRuntimeError();
+  if (!files.close(file_number::WORK)) raiseRuntimeError();  // the disk is full
 }
 
 void commandFileOut(Machine& machine, Step&) { writeItemLine(machine, Writing::Truncate); }
@@ -126,27 +126,27 @@ void commandFileInp(Machine& machine, Step&) {
   const std::string name = nameOperand(machine, nameLine);
   const OperandWord target = program.facts(targetLine).word;
   DosFiles& files = machine.pc.files;
-  if (!files.open(WORK_FILE, name, FileMode::Input)) raiseRuntimeError();
-  for (int skipped = 1; skipped < lineNumber && !files.atEnd(WORK_FILE); ++skipped) {
-    files.readLine(WORK_FILE);
+  if (!files.open(file_number::WORK, name, FileMode::Input)) raiseRuntimeError();
+  for (int skipped = 1; skipped < lineNumber && !files.atEnd(file_number::WORK); ++skipped) {
+    files.readLine(file_number::WORK);
   }
-  if (files.atEnd(WORK_FILE)) {
-    files.close(WORK_FILE);
+  if (files.atEnd(file_number::WORK)) {
+    files.close(file_number::WORK);
     if (isNumberVariable(target)) numberVariable(machine, target) = 0;
     if (isTextVariable(target)) textVariable(machine, target).clear();
     return;
   }
   if (isNumberVariable(target)) {
     // Only blanks and line ends left: input past the end of the file.
-    const std::optional<std::string> item = files.readNumberItem(WORK_FILE);
+    const std::optional<std::string> item = files.readNumberItem(file_number::WORK);
     if (!item) raiseRuntimeError();
     const std::optional<float> value = parseNumber(*item);
     if (!value) raiseRuntimeError();  // overflow
     numberVariable(machine, target) = *value;
   } else if (isTextVariable(target)) {
-    textVariable(machine, target) = files.readLine(WORK_FILE).value_or(std::string());
+    textVariable(machine, target) = files.readLine(file_number::WORK).value_or(std::string());
   }
-  files.close(WORK_FILE);
+  files.close(file_number::WORK);
 }
 
 // IFFILETYP=: goes on when the extension of the name in a text variable,

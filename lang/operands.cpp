@@ -45,6 +45,15 @@ std::int16_t roundOrRaise(float value) {
 
 std::int16_t readIntegerOperand(Machine& machine) { return roundOrRaise(readOperand(machine)); }
 
+Rect readRectOperands(Machine& machine) {
+  Rect rect{};
+  rect.x1 = readIntegerOperand(machine);
+  rect.y1 = readIntegerOperand(machine);
+  rect.x2 = readIntegerOperand(machine);
+  rect.y2 = readIntegerOperand(machine);
+  return rect;
+}
+
 float checkedResult(float value) {
   if (!std::isfinite(value)) raiseRuntimeError();
   return value;

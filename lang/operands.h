@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "kernel/base/machine.h"
+#include "kernel/base/rect.h"
 
 namespace kemt {
 
@@ -22,6 +23,8 @@ std::string_view readTextOperand(Machine& machine);
 float readOperand(Machine& machine);
 // A numeric operand rounded to a 16-bit integer.
 std::int16_t readIntegerOperand(Machine& machine);
+// Four integer operands, x1, y1, x2 and y2, as most drawing and window commands take them.
+Rect readRectOperands(Machine& machine);
 
 // The value a line's text reads as (the number only, no variable).
 float numberOf(const LineFacts& facts);
