@@ -1,7 +1,7 @@
 // The picture programs of examples/, run headless on copies of the shipped
 // pictures: the viewer lists the pictures and shows the one whose key is
 // pressed; the snapshot program saves part of its window and draws it back.
-#include "tests/unit/program_run.h"
+#include "tests/support/program_run.h"
 
 #include "gfx/primitives.h"
 

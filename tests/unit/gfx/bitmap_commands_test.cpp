@@ -1,7 +1,7 @@
 // The picture commands, run as programs: where BITMAP puts each byte, the
 // transparent colour, files that end early, the text-stream variants, and
 // SAVEBITMAP writing what BITMAP draws back.
-#include "tests/unit/program_run.h"
+#include "tests/support/program_run.h"
 
 #include <map>
 #include <utility>
