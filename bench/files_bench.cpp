@@ -5,11 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "host/session.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/stub_font.h"
 
 namespace {
 
@@ -26,25 +26,15 @@ std::string repeatingProgram(const std::string& setup, const std::string& comman
          "\r\nEND\r\nENDIF\r\nGOTO\r\nloop\r\n";
 }
 
-class Workspace {
+// A scratch folder with the font and a 640 x 480 picture.
+class Workspace : public kemt::support::ScratchFolder {
  public:
-  explicit Workspace(const std::string& name) {
-    directory_ = std::filesystem::temp_directory_path() /
-                 ("kemt-files-bench-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::create_directories(directory_);
-    write("fontstd.fnt", "bench\r\nfont\r\n" + std::string(12416, '.') + "\r\n");
+  explicit Workspace(const std::string& name) : ScratchFolder("files-bench-" + name) {
+    write("fontstd.fnt", kemt::support::stubFont());
     std::string picture(HEADER_BYTES, 'h');
     for (int i = 0; i < PICTURE_WIDTH * PICTURE_HEIGHT; ++i) picture.push_back(char((i * 7 + i / 640) % 256));
     write("picture.bmp", picture);
   }
-  ~Workspace() { std::filesystem::remove_all(directory_); }
-  void write(const std::string& name, const std::string& text) {
-    std::ofstream(directory_ / name, std::ios::binary) << text;
-  }
-  const std::filesystem::path& directory() const { return directory_; }
-
- private:
-  std::filesystem::path directory_;
 };
 
 void runProgram(benchmark::State& state, const std::string& name, const std::string& program,
@@ -53,10 +43,10 @@ void runProgram(benchmark::State& state, const std::string& name, const std::str
   workspace.write("os.os", program);
   std::int64_t done = 0;
   for (auto _ : state) {
-    std::filesystem::remove(workspace.directory() / "log.txt");
+    std::filesystem::remove(workspace.path() / "log.txt");
     kemt::SessionOptions options;
     options.commandTail = "OS.OS";
-    options.currentDirectory = workspace.directory();
+    options.currentDirectory = workspace.path();
     std::optional<kemt::EventScriptError> error;
     options.events = kemt::parseEventScript("0 key SPACE\n", error);
     kemt::Session session(std::move(options));

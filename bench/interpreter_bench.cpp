@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "host/session.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/stub_font.h"
 
 namespace {
 
@@ -29,27 +29,18 @@ std::string loopProgram() {
   return program + std::string(PROGRAM_BYTES - program.size(), '\n');
 }
 
-class Workspace {
+// A scratch folder with the font, the loop and a first program that starts
+// the loop in the other programs, then runs it itself.
+class Workspace : public kemt::support::ScratchFolder {
  public:
-  explicit Workspace(int programs) {
-    directory_ = std::filesystem::temp_directory_path() /
-                 ("kemt-bench-" + std::to_string(::getpid()) + "-" + std::to_string(programs));
-    std::filesystem::create_directories(directory_);
-    write("fontstd.fnt", "bench\r\nfont\r\n" + std::string(12416, '.') + "\r\n");
+  explicit Workspace(int programs) : ScratchFolder("bench-" + std::to_string(programs)) {
+    write("fontstd.fnt", kemt::support::stubFont());
     write("loop.os", loopProgram());
     std::string first = "+\r\n";
     for (int i = 1; i < programs; ++i) first += "KEXEXEC\r\nloop.os\r\n";
     first += "-\r\n" + loopProgram();
     write("os.os", first);
   }
-  ~Workspace() { std::filesystem::remove_all(directory_); }
-  const std::filesystem::path& directory() const { return directory_; }
-
- private:
-  void write(const std::string& name, const std::string& text) {
-    std::ofstream(directory_ / name, std::ios::binary) << text;
-  }
-  std::filesystem::path directory_;
 };
 
 void runLoop(benchmark::State& state, int programs) {
@@ -58,7 +49,7 @@ void runLoop(benchmark::State& state, int programs) {
   for (auto _ : state) {
     kemt::SessionOptions options;
     options.commandTail = "OS.OS";
-    options.currentDirectory = workspace.directory();
+    options.currentDirectory = workspace.path();
     std::optional<kemt::EventScriptError> error;
     options.events = kemt::parseEventScript("0 key SPACE\n", error);
     options.untilSeconds = 20;  // 10 microseconds of machine time per command: 2 million commands

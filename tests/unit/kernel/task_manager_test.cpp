@@ -1,6 +1,6 @@
 // The task manager opened by ESC: its list and shares, its keys, the close
 // by number with its prompt, and the wait for it when no program is left.
-#include "tests/unit/program_run.h"
+#include "tests/support/program_run.h"
 
 #include <cmath>
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/dos/command_interpreter.h"
-#include "tests/unit/scratch_drives.h"
+#include "tests/support/scratch_drives.h"
 
 namespace kemt {
 namespace {

@@ -3,45 +3,32 @@
 // their own, and a file "outside.txt" next to them that must stay out of reach.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
-#include <unistd.h>
+
+#include "tests/support/scratch_folder.h"
 
 namespace kemt::testing {
 
 class ScratchDrives : public ::testing::Test {
  protected:
-  explicit ScratchDrives(std::string_view name) {
-    static std::atomic<int> counter{0};
-    base_ = std::filesystem::temp_directory_path() /
-            ("kemt_" + std::string(name) + "_" + std::to_string(::getpid()) + "_" +
-             std::to_string(counter++));
-    std::filesystem::remove_all(base_);
+  explicit ScratchDrives(std::string_view name) : scratch_(name), base_(scratch_.path()) {
     std::filesystem::create_directories(base_ / "c");
     std::filesystem::create_directories(base_ / "a");
     put(base_ / "outside.txt", "secret");
   }
-  ~ScratchDrives() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(base_, ignored);
-  }
 
   static void put(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
+    support::writeHostFile(path, bytes);
   }
-  static std::string contents(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  static std::string contents(const std::filesystem::path& path) { return support::readHostFile(path); }
   std::filesystem::path c() const { return std::filesystem::canonical(base_ / "c"); }
   std::filesystem::path a() const { return std::filesystem::canonical(base_ / "a"); }
 
-  std::filesystem::path base_;
+  support::ScratchFolder scratch_;
+  std::filesystem::path base_;  // the scratch folder
 };
 
 }  // namespace kemt::testing

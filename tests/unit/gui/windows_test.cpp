@@ -1,6 +1,6 @@
 // Windows and their frames in every style, the hit test, and the boxes and
 // sliders drawn from the same figures, run as programs.
-#include "tests/unit/program_run.h"
+#include "tests/support/program_run.h"
 
 #include "gfx/primitives.h"
 #include "gui/figures.h"

@@ -1,7 +1,7 @@
 // The window manager: dragging with the dotted outline, the close-box scan,
 // the repair pass and "DOREPAIR", run as programs with scripted mouse
 // events, and the step itself driven directly on a machine that has not started.
-#include "tests/unit/program_run.h"
+#include "tests/support/program_run.h"
 
 #include "gfx/primitives.h"
 #include "gui/window_manager.h"

@@ -1,7 +1,7 @@
 // What programs do with the mouse and the keyboard: sliders moved by the
 // pointer, cursor fields, the pointer position, the key of the step and the
 // edited input line, run as programs with scripted input.
-#include "tests/unit/program_run.h"
+#include "tests/support/program_run.h"
 
 #include "gfx/primitives.h"
 #include "kernel/base/error_texts.h"
@@ -16,9 +16,7 @@ class CursorFieldsTest : public ProgramRun {
   CursorFieldsTest() {
     // Every glyph has ink in its top-left cell only, so a character drawn at
     // pen (x, y) shows as one black pixel at (x + 1, y + 1).
-    std::string glyphs;
-    for (int code = 32; code <= 128; ++code) glyphs += "A" + std::string(127, '.');
-    writeFile("fontstd.fnt", "test\r\nfont\r\n" + glyphs + "\r\n");
+    writeFile("fontstd.fnt", support::stubFont([](int) { return true; }));
   }
 
   int pixel(int x, int y) {

@@ -1,5 +1,5 @@
 // Start-up, loading, scheduling, KEXEXEC and the error screens, run headless.
-#include "tests/unit/program_run.h"
+#include "tests/support/program_run.h"
 
 #include "kernel/base/error_texts.h"
 

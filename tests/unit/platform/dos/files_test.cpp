@@ -1,58 +1,36 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/dos/files.h"
 #include "platform/dos/drives.h"
+#include "tests/support/scratch_folder.h"
 
 namespace kemt {
 namespace {
 
 namespace fs = std::filesystem;
 
+using support::readHostFile;
+using support::writeHostFile;
+
 // A fresh directory for one test, removed with everything in it afterwards.
 // The files of the test live in root(); base() is its parent, so that a test
 // can place a file just outside the root.
 class TempDir {
  public:
-  TempDir() {
-    static std::atomic<int> counter{0};
-    base_ = fs::temp_directory_path() /
-            ("kemt_files_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(base_);
-    fs::create_directories(base_ / "root");
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(base_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
+  TempDir() { fs::create_directories(root()); }
 
-  fs::path base() const { return base_; }
-  fs::path root() const { return base_ / "root"; }
+  fs::path base() const { return scratch_.path(); }
+  fs::path root() const { return base() / "root"; }
 
  private:
-  fs::path base_;
+  support::ScratchFolder scratch_{"files_test"};
 };
-
-void writeHostFile(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-std::string readHostFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> entriesOf(const fs::path& directory) {
   std::vector<std::string> names;

@@ -1,6 +1,6 @@
 // Screen modes, the two drawing paths, the palette, the font and the pixel
 // commands, run as programs.
-#include "tests/unit/program_run.h"
+#include "tests/support/program_run.h"
 
 #include <random>
 #include <set>
@@ -214,13 +214,7 @@ class FontTest : public GfxTest {
  protected:
   FontTest() {
     // Every glyph has ink in its top-left cell only; glyph 'Z' has none.
-    std::string glyphs;
-    for (int code = 32; code <= 128; ++code) {
-      std::string glyph(128, '.');
-      if (code != 'Z') glyph[0] = 'A';
-      glyphs += glyph;
-    }
-    writeFile("fontstd.fnt", "test\r\nfont\r\n" + glyphs + "\r\n");
+    writeFile("fontstd.fnt", support::stubFont([](int code) { return code != 'Z'; }));
     writeFile("short.fnt", "x,y," + std::string(128 * 34, '.') + "\r\n");  // up to code 65
   }
 };

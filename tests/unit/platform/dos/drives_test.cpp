@@ -16,7 +16,7 @@
 
 #include "platform/dos/files.h"
 #include "platform/dos/drives.h"
-#include "tests/unit/scratch_drives.h"
+#include "tests/support/scratch_drives.h"
 
 namespace kemt {
 namespace {

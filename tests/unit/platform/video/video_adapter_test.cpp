@@ -1,6 +1,7 @@
 // The display adapter: standard modes, palettes, the graphics library's
 // drawing and text, the video BIOS with its VESA functions and the video
-// window, and the picture handed to the front ends.
+// window, the picture handed to the front ends, and the text screen's cursor,
+// wrapping and scrolling.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -805,6 +806,170 @@ TEST(DisplayFrame, GenerationGrowsWithEveryVisibleChangeOnly) {
     test.change(display);
     EXPECT_EQ(display.generation() > before, test.visible) << test.name;
   }
+}
+
+// --- The text screen --------------------------------------------------------
+
+std::string trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string fullRow(char first) {
+  std::string row;
+  for (int i = 0; i < 80; ++i) row.push_back(char(first + i % 26));
+  return row;
+}
+
+class PlatformDisplay : public ::testing::Test {
+ protected:
+  void expectCursor(int row, int column) {
+    EXPECT_EQ(display.cursorRow(), row);
+    EXPECT_EQ(display.cursorColumn(), column);
+  }
+  // Writes "row N" at the start of every row.
+  void labelRows() {
+    for (int row = 1; row <= 25; ++row) {
+      ASSERT_TRUE(display.locate(row, 1));
+      display.write("row " + std::to_string(row));
+    }
+  }
+
+  VideoAdapter display;
+};
+
+TEST_F(PlatformDisplay, StartsAsABlankTextScreen) {
+  display.selectTextMode();
+  EXPECT_EQ(display.textRows(), 25);
+  EXPECT_EQ(display.textColumns(), 80);
+  expectCursor(1, 1);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(display.rowText(row), std::string(80, ' '));
+}
+
+TEST_F(PlatformDisplay, WritesAtTheCursor) {
+  ASSERT_TRUE(display.locate(3, 10));
+  display.write("HELLO");
+  expectCursor(3, 15);
+  display.write("!");
+  EXPECT_EQ(display.rowText(3), std::string(9, ' ') + "HELLO!" + std::string(65, ' '));
+  display.newLine();
+  expectCursor(4, 1);
+  display.write("x");
+  EXPECT_EQ(trimmed(display.rowText(4)), "x");
+}
+
+TEST_F(PlatformDisplay, AFullRowThenNewLineLeavesNoBlankRow) {
+  display.write(fullRow('A'));
+  expectCursor(1, 80);  // the wrap waits for the next character
+  display.newLine();
+  expectCursor(2, 1);
+  display.write("next");
+  EXPECT_EQ(display.rowText(1), fullRow('A'));
+  EXPECT_EQ(trimmed(display.rowText(2)), "next");
+  EXPECT_EQ(trimmed(display.rowText(3)), "");
+}
+
+TEST_F(PlatformDisplay, WritingPastTheLastColumnWraps) {
+  ASSERT_TRUE(display.locate(1, 79));
+  display.write("abcd");
+  EXPECT_EQ(display.rowText(1).substr(78), "ab");
+  EXPECT_EQ(trimmed(display.rowText(2)), "cd");
+  expectCursor(2, 3);
+
+  display.clearScreen();
+  display.write(fullRow('a') + fullRow('A') + "z");
+  EXPECT_EQ(display.rowText(1), fullRow('a'));
+  EXPECT_EQ(display.rowText(2), fullRow('A'));
+  EXPECT_EQ(trimmed(display.rowText(3)), "z");
+}
+
+TEST_F(PlatformDisplay, LocateDropsAPendingWrap) {
+  display.write(fullRow('A'));
+  ASSERT_TRUE(display.locate(5, 5));
+  display.write("q");
+  EXPECT_EQ(trimmed(display.rowText(5)), "    q");
+  EXPECT_EQ(trimmed(display.rowText(2)), "");
+  EXPECT_EQ(trimmed(display.rowText(6)), "");
+}
+
+TEST_F(PlatformDisplay, NewLineOnTheLastRowScrolls) {
+  display.setForeground(12);
+  labelRows();
+  display.setForeground(7);
+  ASSERT_TRUE(display.locate(25, 20));
+  display.newLine();
+  expectCursor(25, 1);
+  EXPECT_EQ(trimmed(display.rowText(1)), "row 2");
+  EXPECT_EQ(trimmed(display.rowText(24)), "row 25");
+  EXPECT_EQ(trimmed(display.rowText(25)), "");
+  EXPECT_EQ(display.attributeAt(1, 1), 12);  // colours move with the text
+  EXPECT_EQ(display.attributeAt(25, 1), 7);
+}
+
+TEST_F(PlatformDisplay, AFullLastRowScrollsOnlyWhenMoreFollows) {
+  labelRows();
+  ASSERT_TRUE(display.locate(25, 1));
+  display.write(fullRow('A'));
+  EXPECT_EQ(trimmed(display.rowText(1)), "row 1");  // nothing scrolled yet
+  display.write("z");
+  EXPECT_EQ(trimmed(display.rowText(1)), "row 2");
+  EXPECT_EQ(display.rowText(24), fullRow('A'));
+  EXPECT_EQ(trimmed(display.rowText(25)), "z");
+  expectCursor(25, 2);
+
+  // A full last row and a line end scroll once, not twice.
+  display.clearScreen();
+  labelRows();
+  ASSERT_TRUE(display.locate(25, 1));
+  display.write(fullRow('a'));
+  display.newLine();
+  EXPECT_EQ(trimmed(display.rowText(1)), "row 2");
+  EXPECT_EQ(display.rowText(24), fullRow('a'));
+  EXPECT_EQ(trimmed(display.rowText(25)), "");
+  expectCursor(25, 1);
+}
+
+TEST_F(PlatformDisplay, LocateOutsideTheScreenIsRefused) {
+  ASSERT_TRUE(display.locate(7, 9));
+  const std::pair<int, int> outside[] = {{0, 1}, {26, 1}, {1, 0}, {1, 81}, {-1, -1}, {0, 0}};
+  for (const auto& [row, column] : outside) {
+    EXPECT_FALSE(display.locate(row, column)) << row << "," << column;
+    expectCursor(7, 9);
+  }
+  EXPECT_TRUE(display.locate(25, 80));
+  expectCursor(25, 80);
+  EXPECT_TRUE(display.locate(1, 1));
+  expectCursor(1, 1);
+}
+
+TEST_F(PlatformDisplay, ClearScreenBlanksAndHomes) {
+  labelRows();
+  ASSERT_TRUE(display.locate(10, 1));
+  display.write(fullRow('A'));  // leaves a wrap pending
+  display.clearScreen();
+  expectCursor(1, 1);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(display.rowText(row), std::string(80, ' '));
+  display.write("x");
+  EXPECT_EQ(trimmed(display.rowText(1)), "x");
+  expectCursor(1, 2);
+}
+
+TEST_F(PlatformDisplay, ColoursAreRecordedPerCell) {
+  display.setForeground(12);
+  display.write("R");
+  display.setForeground(0x1A);  // only the low four bits are a foreground
+  EXPECT_EQ(display.foreground(), 10);
+  display.write("G");
+  EXPECT_EQ(display.attributeAt(1, 1), 12);
+  EXPECT_EQ(display.attributeAt(1, 2), 10);
+  EXPECT_EQ(display.attributeAt(1, 3), VideoAdapter::DEFAULT_FOREGROUND);
+  EXPECT_EQ(display.attributeAt(25, 80), VideoAdapter::DEFAULT_FOREGROUND);
+  // Writing over a cell replaces its colour.
+  ASSERT_TRUE(display.locate(1, 1));
+  display.setForeground(3);
+  display.write("B");
+  EXPECT_EQ(display.attributeAt(1, 1), 3);
+  EXPECT_EQ(display.rowText(1).substr(0, 2), "BG");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The language commands run in real programs: comparisons, arithmetic,
 // variables, the data cells, the key table, blocks and the capture.
-#include "tests/unit/program_run.h"
+#include "tests/support/program_run.h"
 
 #include "kernel/base/error_texts.h"
 

@@ -3,18 +3,17 @@
 // own, with a minimal standard font, and keeps the machine for inspection.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
-#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "host/event_script.h"
 #include "host/session.h"
+#include "tests/support/scratch_folder.h"
+#include "tests/support/stub_font.h"
 
 namespace kemt::testing {
 
@@ -30,27 +29,13 @@ inline std::string programOf(std::initializer_list<std::string_view> lines) {
 
 class ProgramRun : public ::testing::Test {
  protected:
-  ProgramRun() {
-    static std::atomic<int> counter{0};
-    directory_ = std::filesystem::temp_directory_path() /
-                 ("kemt-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(directory_);
-    writeFile("fontstd.fnt", "test font\r\nall blank\r\n" + std::string(12416, '.') + "\r\n");
+  ProgramRun() : scratch_("test"), directory_(scratch_.path()) {
+    writeFile("fontstd.fnt", support::stubFont());
   }
-  ~ProgramRun() override {
-    session_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(directory_, ignored);
-  }
+  ~ProgramRun() override { session_.reset(); }  // the machine goes before its folder
 
-  void writeFile(const std::string& name, std::string_view content) {
-    std::ofstream file(directory_ / name, std::ios::binary);
-    file << content;
-  }
-  std::string readFile(const std::string& name) const {
-    std::ifstream file(directory_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  }
+  void writeFile(const std::string& name, std::string_view content) { scratch_.write(name, content); }
+  std::string readFile(const std::string& name) const { return scratch_.read(name); }
 
   // Runs the first program named by the command tail; a key event at 0 s
   // skips the start delay unless the test brings its own events.
@@ -74,7 +59,8 @@ class ProgramRun : public ::testing::Test {
   std::string errorText() { return machine().errorContext.text(); }
   std::string screenRow(int row) { return machine().pc.video.rowText(row); }
 
-  std::filesystem::path directory_;
+  support::ScratchFolder scratch_;
+  std::filesystem::path directory_;  // the scratch folder, where the programs run
   // Prepares each machine before it runs, for state no command sets yet.
   std::function<void(Machine&)> beforeRun;
 
