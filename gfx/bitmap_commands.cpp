@@ -3,17 +3,18 @@
 // per pixel, the bottom row first and each row from the left. BITMAP and
 // BITMAPTR draw such a file in window coordinates; SAVEBITMAP writes a
 // window rectangle behind the header of a template file.
+#include "gfx/commands.h"
+
 #include <array>
 #include <optional>
 #include <vector>
 
 #include "gfx/primitives.h"
-#include "kernel/base/file_numbers.h"
 #include "gui/mouse.h"
 #include "kernel/base/error_texts.h"
-#include "gfx/commands.h"
-#include "lang/syntax/numbers.h"
+#include "kernel/base/file_numbers.h"
 #include "lang/operands.h"
+#include "lang/syntax/numbers.h"
 
 namespace kemt {
 namespace {

@@ -1,11 +1,12 @@
 // The commands of the display: modes, palette, the drawing colour, and
 // lines, boxes, points and fills.
+#include "gfx/commands.h"
+
 #include "gfx/primitives.h"
-#include "kernel/base/window_style.h"
 #include "gui/mouse.h"
 #include "kernel/base/error_texts.h"
+#include "kernel/base/window_style.h"
 #include "lang/data_cells.h"
-#include "gfx/commands.h"
 #include "lang/operands.h"
 
 namespace kemt {

@@ -5,8 +5,8 @@
 #include "kernel/base/error_texts.h"
 #include "kernel/base/machine.h"
 #include "kernel/base/window_style.h"
-#include "lang/syntax/numbers.h"
 #include "lang/operands.h"
+#include "lang/syntax/numbers.h"
 
 namespace kemt {
 namespace {
@@ -57,6 +57,5 @@ void loadFont(Machine& machine, std::string_view fileName, int fileNumber) {
   }
   files.close(fileNumber);
 }
-
 
 }  // namespace kemt

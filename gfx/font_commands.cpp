@@ -1,16 +1,15 @@
 // The text commands "FONT" and "FONTVARLOC" and the font loader "LOADFONT".
 #include "gfx/commands.h"
 
-#include "kernel/base/file_numbers.h"
 #include "gfx/font.h"
 #include "kernel/base/error_texts.h"
+#include "kernel/base/file_numbers.h"
 #include "kernel/base/machine.h"
 #include "lang/operands.h"
 #include "lang/syntax/numbers.h"
 
 namespace kemt {
 namespace {
-
 
 // The text of FONT and FONTVARLOC after the variable substitutions, which
 // are tried in this order, each seeing the text as the earlier ones left it.

@@ -2,6 +2,7 @@
 // They work on the text screen of whatever mode is shown and leave the
 // mouse pointer alone.
 #include "gfx/commands.h"
+
 #include "lang/operands.h"
 
 namespace kemt {

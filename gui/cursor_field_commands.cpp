@@ -1,6 +1,8 @@
 // Cursor fields and text input: rectangles of a window that react to a left
 // click, the pointer's position in window coordinates, the key read in this
 // step, and a line of text edited in the window until Enter.
+#include "gui/commands.h"
+
 #include <string>
 
 #include "gfx/font.h"
@@ -10,7 +12,6 @@
 #include "kernel/base/machine.h"
 #include "kernel/base/waits.h"
 #include "lang/data_cells.h"
-#include "gui/commands.h"
 #include "lang/operands.h"
 
 namespace kemt {

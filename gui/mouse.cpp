@@ -42,5 +42,4 @@ void setPointerRange(Machine& machine, int x1, int y1, int x2, int y2) {
 
 bool isLeftButtonDown(const Machine& machine) { return (machine.mouseState.mouseButtons & 1) == 1; }
 
-
 }  // namespace kemt

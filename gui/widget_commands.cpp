@@ -1,5 +1,7 @@
 // Boxes and sliders: raised and pressed-in boxes in the current window
 // style, and vertical sliders drawn at a value or moved by the mouse.
+#include "gui/commands.h"
+
 #include <span>
 #include <string_view>
 
@@ -7,9 +9,8 @@
 #include "gui/mouse.h"
 #include "gui/windows.h"
 #include "kernel/base/error_context.h"
-#include "kernel/base/small_error.h"
 #include "kernel/base/machine.h"
-#include "gui/commands.h"
+#include "kernel/base/small_error.h"
 #include "lang/operands.h"
 
 namespace kemt {
@@ -84,7 +85,6 @@ constexpr BoxLook PRESSED_BOX_LOOKS[] = {
     {window_style::RAISED, WHOLE_FACE, SUNKEN_FRAME},
     {window_style::FLAT, FLAT_PRESSED_BOX, {}},
 };
-
 
 void drawBox(Machine& machine, std::span<const BoxLook> looks, Rect rect) {
   for (const BoxLook& look : looks) {

@@ -64,7 +64,6 @@ void commandMoveFree(Machine& machine, Step&) {
   machine.current().windowFixed = false;
 }
 
-
 void commandDoRepair(Machine& machine, Step&) {
   machine.repairFlag = true;
 }

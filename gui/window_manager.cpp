@@ -7,8 +7,8 @@
 #include "gui/figures.h"
 #include "gui/mouse.h"
 #include "gui/windows.h"
-#include "kernel/base/error_texts.h"
 #include "kernel/base/error_context.h"
+#include "kernel/base/error_texts.h"
 #include "kernel/base/machine.h"
 #include "kernel/base/waits.h"
 #include "lang/data_cells.h"
@@ -231,6 +231,5 @@ void repairPass(Machine& machine) {
   }
   machine.repairFlag = false;
 }
-
 
 }  // namespace kemt

@@ -53,7 +53,6 @@ constexpr FigurePart CLOSE_BOX_DASH[] = {
     {{LOW, 2}, {LOW, 4}, {LOW, 8}, {LOW, 5}, ram_cell::FRAME_DARK},
 };
 
-
 bool containsPointer(const Machine& machine, int x1, int y1, int x2, int y2) {
   const int x = machine.mouseState.mouseX, y = machine.mouseState.mouseY;
   return x1 <= x && x <= x2 && y1 <= y && y <= y2;
@@ -83,6 +82,5 @@ void drawWindow(Machine& machine, const Slot& slot) {
   if (machine.winStyle == window_style::FLAT) fillFigureBoxes(machine, slot, FLAT_WINDOW, window);
   fillFigureBoxes(machine, slot, CLOSE_BOX_DASH, window);
 }
-
 
 }  // namespace kemt

@@ -1,15 +1,14 @@
 // The commands that start a further program ("KEXEXEC") and end the executing one ("CLOSE").
 #include "kernel/commands.h"
 
-#include "kernel/base/file_numbers.h"
 #include "kernel/base/error_texts.h"
+#include "kernel/base/file_numbers.h"
 #include "kernel/base/small_error.h"
 #include "kernel/loader.h"
 #include "lang/operands.h"
 
 namespace kemt {
 namespace {
-
 
 // The next slot whose program is not running, searching on from where the
 // step's last search stopped and wrapping from 20 to 1; 0 when all are taken.

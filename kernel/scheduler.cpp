@@ -1,13 +1,13 @@
 #include "kernel/scheduler.h"
 
-#include "kernel/base/file_numbers.h"
-#include "kernel/base/error_texts.h"
-#include "kernel/base/error_context.h"
 #include "gui/window_manager.h"
-#include "kernel/loader.h"
-#include "kernel/task_manager.h"
+#include "kernel/base/error_context.h"
+#include "kernel/base/error_texts.h"
+#include "kernel/base/file_numbers.h"
 #include "kernel/base/waits.h"
 #include "kernel/dispatch.h"
+#include "kernel/loader.h"
+#include "kernel/task_manager.h"
 #include "lang/syntax/numbers.h"
 
 namespace kemt {

@@ -1,18 +1,17 @@
 #include "kernel/startup.h"
 
-#include "kernel/base/file_numbers.h"
 #include "gfx/font.h"
-#include "kernel/base/error_texts.h"
+#include "gui/mouse.h"
 #include "kernel/base/error_context.h"
+#include "kernel/base/error_texts.h"
+#include "kernel/base/file_numbers.h"
 #include "kernel/fatal_error_screen.h"
 #include "kernel/scheduler.h"
-#include "gui/mouse.h"
 
 #include <new>
 
 namespace kemt {
 namespace {
-
 
 // The presets of the data cells: window colours and the wave sample rate.
 constexpr std::pair<int, float> RAM_CELL_PRESETS[] = {

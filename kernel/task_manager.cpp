@@ -5,11 +5,11 @@
 #include <string>
 
 #include "gui/mouse.h"
-#include "kernel/base/error_texts.h"
 #include "kernel/base/error_context.h"
-#include "kernel/loader.h"
+#include "kernel/base/error_texts.h"
 #include "kernel/base/machine.h"
 #include "kernel/base/waits.h"
+#include "kernel/loader.h"
 #include "lang/syntax/numbers.h"
 
 namespace kemt {

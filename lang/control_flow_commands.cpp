@@ -1,7 +1,8 @@
 // Jumps, conditions, the key table, the end of the interpreter, block lines
 // and the switch of the unknown-command capture.
-#include "kernel/base/waits.h"
 #include "lang/commands.h"
+
+#include "kernel/base/waits.h"
 #include "lang/operands.h"
 
 namespace kemt {

@@ -1,9 +1,10 @@
 // The commands of the data cells and the port output.
+#include "lang/commands.h"
+
 #include "lang/data_cells.h"
 
 #include <cmath>
 
-#include "lang/commands.h"
 #include "lang/operands.h"
 
 namespace kemt {

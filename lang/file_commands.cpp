@@ -1,12 +1,13 @@
 // The commands of text files, directory listings, directories and DOS
 // command lines. Each one runs within its step; the three file commands
 // open the work file 21 and close it again before they end.
+#include "lang/commands.h"
+
 #include "kernel/base/error_texts.h"
 #include "kernel/base/file_numbers.h"
 #include "kernel/base/waits.h"
-#include "lang/commands.h"
-#include "lang/syntax/numbers.h"
 #include "lang/operands.h"
+#include "lang/syntax/numbers.h"
 
 namespace kemt {
 namespace {

@@ -1,8 +1,9 @@
 // The variable commands: assignment, copying, arithmetic, the clock and DELAY.
+#include "lang/commands.h"
+
 #include <cmath>
 
 #include "kernel/base/waits.h"
-#include "lang/commands.h"
 #include "lang/operands.h"
 
 namespace kemt {

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "kernel/base/error_context.h"
-#include "kernel/base/slot_table.h"
 #include "gfx/drawing_state.h"
 #include "gui/mouse_state.h"
+#include "kernel/base/error_context.h"
+#include "kernel/base/slot_table.h"
 #include "lang/data_cells.h"
 #include "lang/directory_search.h"
 #include "platform/halt.h"
