@@ -11,7 +11,6 @@ namespace {
 
 constexpr Edge LOW = Edge::Low;
 constexpr Edge HIGH = Edge::High;
-constexpr double OPENING_SECONDS = 0.5;  // the opening animation stops after this long
 
 // The window figures, over the rectangle (0, 0)-(W, H) of the window.
 constexpr FigurePart RAISED_FACE_AND_STRIP[] = {
