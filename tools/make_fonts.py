@@ -10,7 +10,7 @@ and box-drawing glyphs that would not join their neighbours are redrawn from
 the font's own lines. The result is checked before anything is written.
 
 Writes:
-  platform/pc/charsets.cpp   CHARSET_8X8, CHARSET_8X14 and CHARSET_8X16
+  platform/video/charsets.cpp   CHARSET_8X8, CHARSET_8X14 and CHARSET_8X16
   examples/fontstd.fnt       the standard font of the interpreter, codes 32..128
 
 Usage: python3 tools/make_fonts.py [--check] [--fonts DIR] [--unifont FILE]
@@ -26,7 +26,7 @@ import textwrap
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parent.parent
-CHARSETS_CPP = REPO / "platform" / "pc" / "charsets.cpp"
+CHARSETS_CPP = REPO / "platform" / "video" / "charsets.cpp"
 FONTSTD_FNT = REPO / "examples" / "fontstd.fnt"
 
 CONSOLE_FONTS = Path("/usr/share/consolefonts")
@@ -514,7 +514,7 @@ def charsets_source(tables, used, derived, redrawn, from_unifont):
             lines += comment(f"Derived from the 16-line glyphs: {describe(derived[height])}.", "  ")
         if redrawn[height]:
             lines += comment(f"Redrawn so that lines and blocks meet: {describe(redrawn[height])}.", "  ")
-    lines += ["", '#include "platform/pc/charsets.h"', "", "namespace kemt::pc {", ""]
+    lines += ["", '#include "platform/video/charsets.h"', "", "namespace kemt::pc {", ""]
     for height in HEIGHTS:
         lines.append(f"const std::uint8_t CHARSET_8X{height}[256][{height}] = {{")
         for code, rows in enumerate(tables[height]):
