@@ -43,15 +43,9 @@ void Pc::interrupt(int number, RegisterBlock& registers) {
     case 0x15:
       if (highByte(registers.ax) == 0x88) registers.ax = EXTENDED_MEMORY_KB;
       break;
-    case 0x33: {
-      const MouseRegisters result =
-          mouseDriver.call({registers.ax, registers.bx, registers.cx, registers.dx});
-      registers.ax = result.ax;
-      registers.bx = result.bx;
-      registers.cx = result.cx;
-      registers.dx = result.dx;
+    case 0x33:
+      mouseDriver.call(registers);
       break;
-    }
     default:
       break;
   }

@@ -33,7 +33,7 @@ void MouseDriver::clampToRange() {
   y_ = std::clamp(y_, rangeY1_, rangeY2_);
 }
 
-MouseRegisters MouseDriver::call(MouseRegisters registers) {
+void MouseDriver::call(RegisterBlock& registers) {
   switch (registers.ax) {
     case SHOW:
       if (hideCount_ < 0) ++hideCount_;
@@ -65,7 +65,6 @@ MouseRegisters MouseDriver::call(MouseRegisters registers) {
     default:
       break;  // functions this driver does not offer change nothing
   }
-  return registers;
 }
 
 void MouseDriver::standardModeSet(const MouseConvention& convention) {
