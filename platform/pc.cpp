@@ -1,5 +1,6 @@
 #include "platform/pc.h"
 
+#include "platform/bios/service_numbers.h"
 #include "platform/bios/video_bios.h"
 
 namespace kemt {
@@ -23,27 +24,25 @@ MouseConvention conventionOf(const VideoAdapter& display) {
   return convention;
 }
 
-constexpr std::uint16_t VESA_SET_MODE = 0x4F02;
-
 }  // namespace
 
 void Pc::interrupt(int number, RegisterBlock& registers) {
   switch (number & 0xFF) {
-    case 0x10: {
+    case interrupt::VIDEO_BIOS: {
       const std::uint16_t function = registers.ax;
       VideoBios(video).interrupt10(registers);
-      if (function == VESA_SET_MODE && registers.ax == VideoBios::VESA_DONE) {
+      if (function == video_function::SET_VESA_MODE && registers.ax == video_status::VESA_DONE) {
         mouseDriver.vesaModeSet(video.widthPixels(), video.heightPixels());
       }
       break;
     }
-    case 0x12:
+    case interrupt::CONVENTIONAL_MEMORY_SIZE:
       registers.ax = CONVENTIONAL_MEMORY_KB;
       break;
-    case 0x15:
-      if (highByte(registers.ax) == 0x88) registers.ax = EXTENDED_MEMORY_KB;
+    case interrupt::SYSTEM_SERVICES:
+      if (highByte(registers.ax) == system_function::EXTENDED_MEMORY_SIZE) registers.ax = EXTENDED_MEMORY_KB;
       break;
-    case 0x33:
+    case interrupt::MOUSE_DRIVER:
       mouseDriver.call(registers);
       break;
     default:

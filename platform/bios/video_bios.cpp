@@ -2,24 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/bios/service_numbers.h"
+
 namespace kemt {
 namespace {
 
-// Function numbers (AH, or the whole of AX for the VESA functions).
-constexpr std::uint8_t GET_VIDEO_STATE = 0x0F;
-constexpr std::uint16_t GET_FONT_INFORMATION = 0x1130;
-constexpr std::uint16_t GET_FUNCTIONALITY_STATE = 0x1B00;
-constexpr std::uint16_t VESA_SET_MODE = 0x4F02;
-constexpr std::uint16_t VESA_WINDOW_CONTROL = 0x4F05;
+using video_status::VESA_DONE;
+using video_status::VESA_FAILED;
 
-constexpr std::uint8_t FUNCTIONALITY_STATE_SUPPORTED = 0x1B;
-
+// The bits of BX in SET_VESA_MODE.
 constexpr std::uint16_t VESA_MODE_NUMBER_BITS = 0x01FF;
 constexpr std::uint16_t VESA_KEEP_MEMORY = 0x8000;
-
-constexpr std::uint8_t WINDOW_A = 0;
-constexpr std::uint8_t SET_WINDOW_POSITION = 0;
-constexpr std::uint8_t GET_WINDOW_POSITION = 1;
 
 // Offsets in the functionality and state table.
 enum StateTableOffset : std::size_t {
@@ -65,25 +58,25 @@ void putWord(VideoBios::StateTable& table, std::size_t offset, std::uint16_t val
 }  // namespace
 
 void VideoBios::interrupt10(RegisterBlock& registers, std::span<std::uint8_t> memoryAtEsDi) {
-  if (highByte(registers.ax) == GET_VIDEO_STATE) {
+  if (highByte(registers.ax) == video_function::GET_VIDEO_STATE) {
     registers.ax = wordOf(std::uint8_t(display_.textColumns()), display_.biosMode());
     registers.bx = wordOf(0, lowByte(registers.bx));
     return;
   }
   switch (registers.ax) {
-    case GET_FONT_INFORMATION:
+    case video_function::GET_FONT_INFORMATION:
       registers.cx = std::uint16_t(display_.cellHeightPixels());
       registers.dx = lowByte(std::uint16_t(display_.textRows() - 1));
       return;
-    case GET_FUNCTIONALITY_STATE: {
+    case video_function::GET_FUNCTIONALITY_STATE: {
       if (registers.bx != 0) return;
       const StateTable table = functionalityState();
       std::copy_n(table.begin(), std::min(memoryAtEsDi.size(), table.size()), memoryAtEsDi.begin());
-      registers.ax = wordOf(highByte(registers.ax), FUNCTIONALITY_STATE_SUPPORTED);
+      registers.ax = wordOf(highByte(registers.ax), video_status::FUNCTIONALITY_STATE_SUPPORTED);
       return;
     }
-    case VESA_SET_MODE: setVesaMode(registers); return;
-    case VESA_WINDOW_CONTROL: controlVideoWindow(registers); return;
+    case video_function::SET_VESA_MODE: setVesaMode(registers); return;
+    case video_function::VESA_WINDOW_CONTROL: controlVideoWindow(registers); return;
     default: return;
   }
 }
@@ -98,16 +91,16 @@ void VideoBios::setVesaMode(RegisterBlock& registers) {
 
 // Sets or returns the position of window A; window B does not exist.
 void VideoBios::controlVideoWindow(RegisterBlock& registers) {
-  if (lowByte(registers.bx) != WINDOW_A) {
+  if (lowByte(registers.bx) != video_window::WINDOW_A) {
     registers.ax = VESA_FAILED;
     return;
   }
   switch (highByte(registers.bx)) {
-    case SET_WINDOW_POSITION:
+    case video_window::SET_POSITION:
       display_.setVideoWindowPosition(registers.dx);
       registers.ax = VESA_DONE;
       return;
-    case GET_WINDOW_POSITION:
+    case video_window::GET_POSITION:
       registers.dx = display_.videoWindowPosition();
       registers.ax = VESA_DONE;
       return;

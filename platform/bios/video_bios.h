@@ -15,7 +15,8 @@
 // - AX = 4F05h, window control, BL = 0 (window A only): BH = 0 sets the
 //   position DX in granularity units, BH = 1 returns it in DX.
 // The VESA functions return AX = 004Fh when done and 014Fh when they fail,
-// and a failed call changes nothing else.
+// and a failed call changes nothing else. The numbers have names in
+// platform/bios/service_numbers.h.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -28,8 +29,6 @@ namespace kemt {
 
 class VideoBios {
  public:
-  static constexpr std::uint16_t VESA_DONE = 0x004F;
-  static constexpr std::uint16_t VESA_FAILED = 0x014F;
   static constexpr std::size_t STATE_TABLE_BYTES = 64;
   using StateTable = std::array<std::uint8_t, STATE_TABLE_BYTES>;
 

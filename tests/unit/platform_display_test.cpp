@@ -14,6 +14,7 @@
 #include "platform/video/video_adapter.h"
 #include "platform/video/charsets.h"
 #include "platform/bios/video_bios.h"
+#include "platform/bios/service_numbers.h"
 
 namespace kemt {
 namespace {
@@ -512,7 +513,7 @@ TEST(DisplayVideoBios, VesaModeSetShowsTheFrameBuffer) {
   for (const auto& expected : cases) {
     SCOPED_TRACE(expected.mode);
     ASSERT_TRUE(display.setMode(12));
-    EXPECT_EQ(callVideoBios(display, 0x4F02, expected.mode).ax, VideoBios::VESA_DONE);
+    EXPECT_EQ(callVideoBios(display, 0x4F02, expected.mode).ax, video_status::VESA_DONE);
     EXPECT_EQ(display.shownVesaMode(), expected.mode);
     EXPECT_EQ(display.mode(), 12);  // the standard mode underneath
     EXPECT_EQ(display.widthPixels(), expected.width);
@@ -529,7 +530,7 @@ TEST(DisplayVideoBios, VesaModeSetShowsTheFrameBuffer) {
     EXPECT_EQ(frame.pixels.size(), std::size_t(expected.width) * std::size_t(expected.height));
   }
   // The linear frame buffer flag (bit 14) is accepted.
-  EXPECT_EQ(callVideoBios(display, 0x4F02, 0x4101).ax, VideoBios::VESA_DONE);
+  EXPECT_EQ(callVideoBios(display, 0x4F02, 0x4101).ax, video_status::VESA_DONE);
   EXPECT_EQ(display.shownVesaMode(), 0x101);
 }
 
@@ -540,7 +541,7 @@ TEST(DisplayVideoBios, AnUnknownVesaModeFailsAndChangesNothing) {
   display.write("stays");
   const std::uint64_t generation = display.generation();
   for (const std::uint16_t mode : {0x000, 0x013, 0x102, 0x104, 0x106, 0x108, 0x10F, 0x1FF}) {
-    EXPECT_EQ(callVideoBios(display, 0x4F02, mode).ax, VideoBios::VESA_FAILED) << mode;
+    EXPECT_EQ(callVideoBios(display, 0x4F02, mode).ax, video_status::VESA_FAILED) << mode;
   }
   EXPECT_EQ(display.shownVesaMode(), 0x101);
   EXPECT_EQ(display.readPixel(500, 300), 77);
@@ -564,7 +565,7 @@ TEST(DisplayVideoBios, TheWindowMovesInGranularityUnits) {
   // the window shows at 1024 once it starts at 4 × 16 KB.
   callVideoBios(display, 0x4F02, 0x107);
   display.plot(0, 52, 200);
-  EXPECT_EQ(callVideoBios(display, 0x4F05, 0x0000, 4).ax, VideoBios::VESA_DONE);
+  EXPECT_EQ(callVideoBios(display, 0x4F05, 0x0000, 4).ax, video_status::VESA_DONE);
   EXPECT_EQ(display.readVideoMemory(1024), 200);
   display.writeVideoMemory(1025, 201);
   EXPECT_EQ(display.readPixel(1, 52), 201);
@@ -582,7 +583,7 @@ TEST(DisplayVideoBios, TheWindowMovesInGranularityUnits) {
   EXPECT_EQ(display.readVideoMemory(65535 - 4096), 1);
 
   // Window B does not exist.
-  EXPECT_EQ(callVideoBios(display, 0x4F05, 0x0001, 2).ax, VideoBios::VESA_FAILED);
+  EXPECT_EQ(callVideoBios(display, 0x4F05, 0x0001, 2).ax, video_status::VESA_FAILED);
   EXPECT_EQ(display.videoWindowPosition(), 1);
 }
 
