@@ -17,7 +17,9 @@ struct NamedKey {
 
 // ASCII code and scan code of the keys a script can name.
 constexpr NamedKey NAMED_KEYS[] = {
-    {"ESC", {27, 0x01}},   {"ENTER", {13, 0x1C}}, {"BACKSPACE", {8, 0x0E}},
+    {"ESC", {key_code::ESCAPE, 0x01}},
+    {"ENTER", {key_code::ENTER, 0x1C}},
+    {"BACKSPACE", {key_code::BACKSPACE, 0x0E}},
     {"TAB", {9, 0x0F}},    {"SPACE", {32, 0x39}}, {"UP", {0, 0x48}},
     {"DOWN", {0, 0x50}},   {"LEFT", {0, 0x4B}},   {"RIGHT", {0, 0x4D}},
     {"HOME", {0, 0x47}},   {"END", {0, 0x4F}},    {"PGUP", {0, 0x49}},

@@ -35,8 +35,10 @@ struct KeyCodes {
 // The PC's codes of the keys that do not type a character: ASCII and scan
 // code plain, and the extended scan codes with Shift, Ctrl and Alt (0: as plain).
 constexpr KeyCodes SPECIAL_KEYS[] = {
-    {SDLK_ESCAPE, 27, 0x01, 0, 0, 0},     {SDLK_RETURN, 13, 0x1C, 0, 0, 0},
-    {SDLK_KP_ENTER, 13, 0x1C, 0, 0, 0},   {SDLK_BACKSPACE, 8, 0x0E, 0, 0, 0},
+    {SDLK_ESCAPE, key_code::ESCAPE, 0x01, 0, 0, 0},
+    {SDLK_RETURN, key_code::ENTER, 0x1C, 0, 0, 0},
+    {SDLK_KP_ENTER, key_code::ENTER, 0x1C, 0, 0, 0},
+    {SDLK_BACKSPACE, key_code::BACKSPACE, 0x0E, 0, 0, 0},
     {SDLK_TAB, 9, 0x0F, 0x0F, 0, 0},      {SDLK_F1, 0, 0x3B, 0x54, 0x5E, 0x68},
     {SDLK_F2, 0, 0x3C, 0x55, 0x5F, 0x69}, {SDLK_F3, 0, 0x3D, 0x56, 0x60, 0x6A},
     {SDLK_F4, 0, 0x3E, 0x57, 0x61, 0x6B}, {SDLK_F5, 0, 0x3F, 0x58, 0x62, 0x6C},

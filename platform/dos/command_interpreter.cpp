@@ -6,6 +6,7 @@
 
 #include "platform/dos/names.h"
 #include "platform/dos/host_commands.h"
+#include "platform/input/keyboard.h"
 
 namespace kemt {
 namespace {
@@ -163,14 +164,14 @@ std::string CommandInterpreter::readLine() {
     const std::string key = console_.waitForKey();
     if (key.size() != 1) continue;
     const unsigned char c = static_cast<unsigned char>(key[0]);
-    if (c == '\r') return line;
-    if (c == '\b') {
+    if (c == key_code::ENTER) return line;
+    if (c == key_code::BACKSPACE) {
       if (!line.empty()) {
         line.pop_back();
         console_.eraseBack();
         --column_;
       }
-    } else if (c == 27) {
+    } else if (c == key_code::ESCAPE) {
       print("\\");
       line.clear();
     } else if (c >= 32 && c != 127 && line.size() < MAX_LINE_BYTES) {
