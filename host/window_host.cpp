@@ -234,19 +234,19 @@ struct WindowHost::Window {
   void present(const Pc& pc) {
     const std::uint32_t nowMs = SDL_GetTicks();
     if (nowMs - lastPresentMs < FRAME_INTERVAL_MS) return;
-    const VideoAdapter& display = pc.video;
+    const VideoAdapter& video = pc.video;
     const MouseDriver& mouse = pc.mouseDriver;
-    if (display.generation() == shownGeneration && mouse.visible() == shownPointerVisible &&
+    if (video.generation() == shownGeneration && mouse.visible() == shownPointerVisible &&
         mouse.screenX() == shownPointerX && mouse.screenY() == shownPointerY) {
       return;
     }
     lastPresentMs = nowMs;
-    shownGeneration = display.generation();
+    shownGeneration = video.generation();
     shownPointerVisible = mouse.visible();
     shownPointerX = mouse.screenX();
     shownPointerY = mouse.screenY();
 
-    const ShownFrame frame = display.shownFrame();
+    const ShownFrame frame = video.shownFrame();
     if (frame.widthPixels != textureWidth || frame.heightPixels != textureHeight) {
       if (texture) SDL_DestroyTexture(texture);
       textureWidth = frame.widthPixels;

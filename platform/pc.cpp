@@ -8,17 +8,17 @@ namespace {
 
 // The mouse driver's coordinates for a standard mode: pixels, except 640
 // across in the 320-pixel-wide modes and 8 per character cell in text mode.
-MouseConvention conventionOf(const VideoAdapter& display) {
+MouseConvention conventionOf(const VideoAdapter& video) {
   MouseConvention convention;
-  convention.screenWidth = display.widthPixels();
-  convention.screenHeight = display.heightPixels();
-  if (display.textModeShown()) {
-    convention.driverWidth = display.textColumns() * 8;
-    convention.driverHeight = display.textRows() * 8;
+  convention.screenWidth = video.widthPixels();
+  convention.screenHeight = video.heightPixels();
+  if (video.textModeShown()) {
+    convention.driverWidth = video.textColumns() * 8;
+    convention.driverHeight = video.textRows() * 8;
     convention.granularity = 8;
   } else {
-    convention.driverWidth = display.widthPixels() == 320 ? 640 : display.widthPixels();
-    convention.driverHeight = display.heightPixels();
+    convention.driverWidth = video.widthPixels() == 320 ? 640 : video.widthPixels();
+    convention.driverHeight = video.heightPixels();
     convention.granularity = 1;
   }
   return convention;

@@ -59,14 +59,14 @@ void putWord(VideoBios::StateTable& table, std::size_t offset, std::uint16_t val
 
 void VideoBios::interrupt10(RegisterBlock& registers, std::span<std::uint8_t> memoryAtEsDi) {
   if (highByte(registers.ax) == video_function::GET_VIDEO_STATE) {
-    registers.ax = wordOf(std::uint8_t(display_.textColumns()), display_.biosMode());
+    registers.ax = wordOf(std::uint8_t(video_.textColumns()), video_.biosMode());
     registers.bx = wordOf(0, lowByte(registers.bx));
     return;
   }
   switch (registers.ax) {
     case video_function::GET_FONT_INFORMATION:
-      registers.cx = std::uint16_t(display_.cellHeightPixels());
-      registers.dx = lowByte(std::uint16_t(display_.textRows() - 1));
+      registers.cx = std::uint16_t(video_.cellHeightPixels());
+      registers.dx = lowByte(std::uint16_t(video_.textRows() - 1));
       return;
     case video_function::GET_FUNCTIONALITY_STATE: {
       if (registers.bx != 0) return;
@@ -86,7 +86,7 @@ void VideoBios::setVesaMode(RegisterBlock& registers) {
   const int mode = registers.bx & VESA_MODE_NUMBER_BITS;
   const FrameBufferOnModeSet contents =
       (registers.bx & VESA_KEEP_MEMORY) ? FrameBufferOnModeSet::Keep : FrameBufferOnModeSet::Clear;
-  registers.ax = display_.setVesaMode(mode, contents) ? VESA_DONE : VESA_FAILED;
+  registers.ax = video_.setVesaMode(mode, contents) ? VESA_DONE : VESA_FAILED;
 }
 
 // Sets or returns the position of window A; window B does not exist.
@@ -97,11 +97,11 @@ void VideoBios::controlVideoWindow(RegisterBlock& registers) {
   }
   switch (highByte(registers.bx)) {
     case video_window::SET_POSITION:
-      display_.setVideoWindowPosition(registers.dx);
+      video_.setVideoWindowPosition(registers.dx);
       registers.ax = VESA_DONE;
       return;
     case video_window::GET_POSITION:
-      registers.dx = display_.videoWindowPosition();
+      registers.dx = video_.videoWindowPosition();
       registers.ax = VESA_DONE;
       return;
     default: registers.ax = VESA_FAILED; return;
@@ -111,21 +111,21 @@ void VideoBios::controlVideoWindow(RegisterBlock& registers) {
 VideoBios::StateTable VideoBios::functionalityState() const {
   StateTable table{};
   const bool monochrome =
-      display_.shownVesaMode() == 0 && display_.standardMode().monitor == pc::MonitorKind::Monochrome;
-  table[MODE] = display_.biosMode();
-  putWord(table, COLUMNS, std::uint16_t(display_.textColumns()));
-  table[CURSOR_PAGE_0] = std::uint8_t(display_.cursorColumn() - 1);
-  table[CURSOR_PAGE_0 + 1] = std::uint8_t(display_.cursorRow() - 1);
+      video_.shownVesaMode() == 0 && video_.standardMode().monitor == pc::MonitorKind::Monochrome;
+  table[MODE] = video_.biosMode();
+  putWord(table, COLUMNS, std::uint16_t(video_.textColumns()));
+  table[CURSOR_PAGE_0] = std::uint8_t(video_.cursorColumn() - 1);
+  table[CURSOR_PAGE_0 + 1] = std::uint8_t(video_.cursorRow() - 1);
   table[CURSOR_END_LINE] = CURSOR_END;
   table[CURSOR_START_LINE] = CURSOR_START;
   table[ACTIVE_PAGE] = 0;
   putWord(table, CRT_CONTROLLER_PORT, monochrome ? MONOCHROME_CRT_CONTROLLER : COLOUR_CRT_CONTROLLER);
-  table[ROWS] = std::uint8_t(display_.textRows());
-  putWord(table, CHARACTER_HEIGHT, std::uint16_t(display_.cellHeightPixels()));
+  table[ROWS] = std::uint8_t(video_.textRows());
+  putWord(table, CHARACTER_HEIGHT, std::uint16_t(video_.cellHeightPixels()));
   table[ACTIVE_DISPLAY_CODE] = VGA_ANALOG_COLOUR_DISPLAY;
-  putWord(table, COLOURS, monochrome ? 0 : std::uint16_t(display_.colourCount()));
-  table[PAGES] = display_.textModeShown() ? TEXT_PAGES : PIXEL_PAGES;
-  table[SCAN_LINES] = scanLineCode(display_.heightPixels());
+  putWord(table, COLOURS, monochrome ? 0 : std::uint16_t(video_.colourCount()));
+  table[PAGES] = video_.textModeShown() ? TEXT_PAGES : PIXEL_PAGES;
+  table[SCAN_LINES] = scanLineCode(video_.heightPixels());
   table[VIDEO_MEMORY] = VIDEO_MEMORY_256_KB;
   return table;
 }

@@ -32,7 +32,7 @@ class VideoBios {
   static constexpr std::size_t STATE_TABLE_BYTES = 64;
   using StateTable = std::array<std::uint8_t, STATE_TABLE_BYTES>;
 
-  explicit VideoBios(VideoAdapter& display) : display_(display) {}
+  explicit VideoBios(VideoAdapter& video) : video_(video) {}
 
   // Serves one interrupt 10h call with the registers in the block and puts
   // the results back into it. memoryAtEsDi stands for the memory that ES:DI
@@ -52,7 +52,7 @@ class VideoBios {
   void setVesaMode(RegisterBlock& registers);
   void controlVideoWindow(RegisterBlock& registers);
 
-  VideoAdapter& display_;
+  VideoAdapter& video_;
 };
 
 }  // namespace kemt
