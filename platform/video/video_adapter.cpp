@@ -260,18 +260,6 @@ void VideoAdapter::fillVideoMemory(std::uint16_t offset, std::size_t count, std:
   noteFrameBufferWrite();
 }
 
-void VideoAdapter::copyToVideoMemory(std::uint16_t offset, std::span<const std::uint8_t> bytes) {
-  const std::size_t run = frameBufferRun(offset, bytes.size());
-  if (run == 0) return;
-  std::memcpy(frameBuffer_.data() + frameBufferIndex(offset), bytes.data(), run);
-  noteFrameBufferWrite();
-}
-
-std::span<std::uint8_t> VideoAdapter::videoWindowForWriting() {
-  noteFrameBufferWrite();
-  return std::span<std::uint8_t>(frameBuffer_).subspan(frameBufferIndex(0), frameBufferRun(0, pc::VIDEO_WINDOW_BYTES));
-}
-
 ShownFrame VideoAdapter::shownFrame() const {
   if (shownVesaMode_) return {widthPixels_, heightPixels_, frameBuffer_, &palette_};
   if (hasPixels()) return {widthPixels_, heightPixels_, pixels_, &palette_};

@@ -155,10 +155,6 @@ class VideoAdapter {
   void writeVideoMemory(std::uint16_t offset, std::uint8_t value);
   // Writes count bytes from an offset, stopping at the end of the window or of the frame buffer.
   void fillVideoMemory(std::uint16_t offset, std::size_t count, std::uint8_t value);
-  void copyToVideoMemory(std::uint16_t offset, std::span<const std::uint8_t> bytes);
-  // The window's bytes, cut short where the frame buffer ends (empty when it
-  // ends before the window), for writing runs directly; counts as a visible change.
-  std::span<std::uint8_t> videoWindowForWriting();
 
   // --- For the front ends ---
 

@@ -593,22 +593,16 @@ TEST(DisplayVideoBios, WindowAccessesBeyondTheFrameBufferAreHarmless) {
   display.writeVideoMemory(0, 5);
   display.fillVideoMemory(0, 65536, 5);
   EXPECT_EQ(display.readVideoMemory(0), 0);
-  EXPECT_TRUE(display.videoWindowForWriting().empty());
 
   // 640 × 400 = 256000 bytes; a window at 60 × 4 KB = 245760 holds its last 10240.
   callVideoBios(display, 0x4F02, 0x100);
   callVideoBios(display, 0x4F05, 0, 60);
-  EXPECT_EQ(display.videoWindowForWriting().size(), 10240u);
   display.fillVideoMemory(10000, 65536, 9);  // stops at the frame buffer's end
   display.writeVideoMemory(10240, 9);
   display.writeVideoMemory(65535, 9);
   EXPECT_EQ(display.readVideoMemory(10239), 9);
   EXPECT_EQ(display.readVideoMemory(10240), 0);
   EXPECT_EQ(pixelsOf(display, 9), 240);
-  const std::array<std::uint8_t, 4> bytes = {1, 2, 3, 4};
-  display.copyToVideoMemory(10238, bytes);
-  EXPECT_EQ(display.readPixel(638, 399), 1);
-  EXPECT_EQ(display.readPixel(639, 399), 2);
 
   // A window wholly past the end reads 0 and takes nothing.
   callVideoBios(display, 0x4F05, 0, 0xFFFF);
