@@ -30,7 +30,7 @@ void Pc::interrupt(int number, RegisterBlock& registers) {
   switch (number & 0xFF) {
     case interrupt::VIDEO_BIOS: {
       const std::uint16_t function = registers.ax;
-      VideoBios(video).interrupt10(registers);
+      VideoBios(video).interrupt10(registers, memory);
       if (function == video_function::SET_VESA_MODE && registers.ax == video_status::VESA_DONE) {
         mouseDriver.vesaModeSet(video.widthPixels(), video.heightPixels());
       }

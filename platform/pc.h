@@ -14,6 +14,7 @@
 #include "platform/input/keyboard.h"
 #include "platform/input/mouse_device.h"
 #include "platform/input/mouse_driver.h"
+#include "platform/memory.h"
 #include "platform/register_block.h"
 #include "platform/port_bus.h"
 #include "platform/sound/speaker.h"
@@ -28,6 +29,7 @@ class Pc {
   Pc& operator=(const Pc&) = delete;
 
   Clock clock;
+  Memory memory;
   Keyboard keyboard;
   MouseDevice mouseDevice;
   MouseDriver mouseDriver{mouseDevice};

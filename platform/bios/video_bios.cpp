@@ -57,7 +57,7 @@ void putWord(VideoBios::StateTable& table, std::size_t offset, std::uint16_t val
 
 }  // namespace
 
-void VideoBios::interrupt10(RegisterBlock& registers, std::span<std::uint8_t> memoryAtEsDi) {
+void VideoBios::interrupt10(RegisterBlock& registers, Memory& memory) {
   if (highByte(registers.ax) == video_function::GET_VIDEO_STATE) {
     registers.ax = wordOf(std::uint8_t(video_.textColumns()), video_.biosMode());
     registers.bx = wordOf(0, lowByte(registers.bx));
@@ -70,8 +70,7 @@ void VideoBios::interrupt10(RegisterBlock& registers, std::span<std::uint8_t> me
       return;
     case video_function::GET_FUNCTIONALITY_STATE: {
       if (registers.bx != 0) return;
-      const StateTable table = functionalityState();
-      std::copy_n(table.begin(), std::min(memoryAtEsDi.size(), table.size()), memoryAtEsDi.begin());
+      memory.writeFrom({registers.es, registers.di}, functionalityState());
       registers.ax = wordOf(highByte(registers.ax), video_status::FUNCTIONALITY_STATE_SUPPORTED);
       return;
     }

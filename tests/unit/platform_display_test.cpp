@@ -35,7 +35,8 @@ RegisterBlock callVideoBios(VideoAdapter& display, std::uint16_t ax, std::uint16
   registers.ax = ax;
   registers.bx = bx;
   registers.dx = dx;
-  VideoBios(display).interrupt10(registers);
+  Memory memory;
+  VideoBios(display).interrupt10(registers, memory);
   return registers;
 }
 
@@ -696,41 +697,54 @@ TEST(DisplayVideoBios, StateQueriesDescribeTheShownMode) {
   }
 }
 
-TEST(DisplayVideoBios, FunctionalityStateGoesIntoTheCallersBufferAndNoFurther) {
+// The bytes of memory from a segment:offset address on.
+std::vector<std::uint8_t> bytesAt(const Memory& memory, SegmentOffset start, std::size_t count) {
+  const auto block = memory.block(Memory::linear(start), count);
+  return {block.begin(), block.end()};
+}
+
+TEST(DisplayVideoBios, FunctionalityStateGoesIntoMemoryAtEsDiAndNoFurther) {
   VideoAdapter display;
-  std::array<std::uint8_t, 80> memory{};
-  memory.fill(0xEE);
+  Memory memory;
+  std::ranges::fill(memory.block(0x12300, 0x100), 0xEE);
   RegisterBlock registers;
   registers.ax = 0x1B00;
   registers.es = 0x1234;
-  registers.di = 0x0010;
-  VideoBios(display).interrupt10(registers, std::span(memory).first(64));
+  registers.di = 0x0010;  // linear 12350h
+  VideoBios(display).interrupt10(registers, memory);
   EXPECT_EQ(lowByte(registers.ax), 0x1B);
-  EXPECT_EQ(memory[0x31], 3);
-  EXPECT_EQ(memory[0x04], 0x03);
-  EXPECT_EQ(memory[0x22], 25);
-  EXPECT_TRUE(std::all_of(memory.begin() + 64, memory.end(), [](std::uint8_t byte) { return byte == 0xEE; }));
+  const std::vector<std::uint8_t> table = bytesAt(memory, {0x1234, 0x0010}, 64);
+  const VideoBios::StateTable expected = VideoBios(display).functionalityState();
+  EXPECT_TRUE(std::equal(table.begin(), table.end(), expected.begin()));
+  EXPECT_EQ(table[0x31], 3);
+  EXPECT_EQ(table[0x04], 0x03);
+  EXPECT_EQ(table[0x22], 25);
+  EXPECT_EQ(memory.read(0x1234F), 0xEE);
+  EXPECT_EQ(memory.read(0x12350 + 64), 0xEE);
   EXPECT_EQ(registers.es, 0x1234);
   EXPECT_EQ(registers.di, 0x0010);
 
-  // A short buffer takes only its own length.
-  memory.fill(0xEE);
+  // A table that starts near the end of its segment goes on at offset 0 of the same segment.
   registers.ax = 0x1B00;
-  VideoBios(display).interrupt10(registers, std::span(memory).first(8));
-  EXPECT_EQ(memory[4], 0x03);
-  EXPECT_EQ(memory[8], 0xEE);
+  registers.es = 0x2000;
+  registers.di = 0xFFF0;
+  VideoBios(display).interrupt10(registers, memory);
+  EXPECT_EQ(memory.read(0x2FFF0 + 0x04), 0x03);
+  EXPECT_EQ(memory.read(0x20000 + 0x31 - 16), 3);
+  EXPECT_EQ(memory.read(0x30000), 0);
 
   // Another implementation type in BX, or an unknown function, changes nothing.
   for (const auto& [ax, bx] : std::initializer_list<Point>{{0x1B00, 1}, {0x1234, 0}, {0x4F09, 0}}) {
-    memory.fill(0xEE);
+    Memory untouched;
     registers = {};
     registers.ax = std::uint16_t(ax);
     registers.bx = std::uint16_t(bx);
     const RegisterBlock before = registers;
-    VideoBios(display).interrupt10(registers, memory);
+    VideoBios(display).interrupt10(registers, untouched);
     EXPECT_EQ(registers.ax, before.ax);
     EXPECT_EQ(registers.dx, before.dx);
-    EXPECT_EQ(memory[0x31], 0xEE);
+    const auto all = untouched.block(0, Memory::BYTES);
+    EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](std::uint8_t byte) { return byte == 0; }));
   }
 }
 
