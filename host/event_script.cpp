@@ -98,10 +98,9 @@ bool ScriptedInput::deliverDue(Pc& pc) {
   for (; !exhausted() && script_.events[next_].timeMicros <= now; ++next_) {
     const ScriptedEvent& event = script_.events[next_];
     if (event.kind == ScriptedEvent::Kind::Key) {
-      pc.keyboard.press(event.key);
+      pc.input.pressKey(event.key);
     } else {
-      pc.mouseDriver.pointerMoved(event.x, event.y);
-      pc.mouseDevice.buttons = event.buttons;
+      pc.input.mouseAt(event.x, event.y, event.buttons);
     }
     delivered = true;
   }

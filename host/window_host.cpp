@@ -158,7 +158,7 @@ struct WindowHost::Window {
           return false;
         }
         if (const auto stroke = keyStrokeOf(key)) {
-          pc.keyboard.press(*stroke);
+          pc.input.pressKey(*stroke);
           return true;
         }
         return false;
@@ -166,20 +166,17 @@ struct WindowHost::Window {
       case SDL_TEXTINPUT: {
         const SDL_Keymod mod = SDL_GetModState();
         if ((mod & KMOD_LALT) || ((mod & KMOD_CTRL) && !(mod & KMOD_RALT))) return false;
-        bool typed = false;
+        std::string typed;
         forEachCharacter(event.text.text, [&](char32_t character) {
-          if (const auto byte = codePage437ByteOf(character)) {
-            pc.keyboard.press({*byte, 0});
-            typed = true;
-          }
+          if (const auto byte = codePage437ByteOf(character)) typed += char(*byte);
         });
-        return typed;
+        pc.input.typeText(typed);
+        return !typed.empty();
       }
       case SDL_MOUSEMOTION: {
-        int x, y, driverX, driverY;
+        int x, y;
         screenPixelOfLogical(event.motion.x, event.motion.y, x, y);
-        pc.mouseDriver.driverFromScreen(x, y, driverX, driverY);
-        pc.mouseDriver.pointerMoved(driverX, driverY);
+        pc.input.mouseOverScreenPixel(x, y);
         return true;
       }
       case SDL_MOUSEBUTTONDOWN:
@@ -189,9 +186,9 @@ struct WindowHost::Window {
                                   : event.button.button == SDL_BUTTON_MIDDLE ? 4
                                                                              : 0;
         if (event.type == SDL_MOUSEBUTTONDOWN) {
-          pc.mouseDevice.buttons |= bit;
+          pc.input.pressMouseButtons(bit);
         } else {
-          pc.mouseDevice.buttons &= std::uint16_t(~bit);
+          pc.input.releaseMouseButtons(bit);
         }
         return bit != 0;
       }

@@ -14,6 +14,7 @@
 #include "platform/input/keyboard.h"
 #include "platform/input/mouse_device.h"
 #include "platform/input/mouse_driver.h"
+#include "platform/input/outside_input.h"
 #include "platform/memory.h"
 #include "platform/register_block.h"
 #include "platform/port_bus.h"
@@ -33,6 +34,7 @@ class Pc {
   Keyboard keyboard;
   MouseDevice mouseDevice;
   MouseDriver mouseDriver{mouseDevice};
+  OutsideInput input{keyboard, mouseDriver, mouseDevice};  // the front ends' only way in
   VideoAdapter video;
   Drives drives;
   DosFiles files;
