@@ -141,6 +141,24 @@ void VideoAdapter::newLine() {
 
 // Moves the text screen up one row; in a pixel mode the band of pixels
 // under the text rows moves with it and the new last row is colour 0.
+void VideoAdapter::eraseBack() {
+  int row = cursorRow_;
+  int column = cursorColumn_;
+  if (!wrapPending_) {
+    if (column > 1) {
+      --column;
+    } else if (row > 1) {
+      --row;
+      column = columns_;
+    } else {
+      return;
+    }
+  }
+  locate(row, column);
+  write(" ");
+  locate(row, column);
+}
+
 void VideoAdapter::scrollUp() {
   std::copy(characters_.begin() + columns_, characters_.end(), characters_.begin());
   std::copy(attributes_.begin() + columns_, attributes_.end(), attributes_.begin());

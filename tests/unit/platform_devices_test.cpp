@@ -287,6 +287,40 @@ TEST_F(PlatformDisplay, LocateDropsAPendingWrap) {
   EXPECT_EQ(trimmed(display.rowText(6)), "");
 }
 
+TEST_F(PlatformDisplay, EraseBackTakesBackTheLastCharacterPrinted) {
+  ASSERT_TRUE(display.locate(3, 1));
+  display.write("abc");
+  display.eraseBack();
+  EXPECT_EQ(trimmed(display.rowText(3)), "ab");
+  expectCursor(3, 3);
+
+  // In the first column it goes back to the end of the row above.
+  ASSERT_TRUE(display.locate(1, 1));
+  display.write(fullRow('A'));
+  ASSERT_TRUE(display.locate(2, 1));
+  display.eraseBack();
+  EXPECT_EQ(trimmed(display.rowText(1)), fullRow('A').substr(0, 79));
+  expectCursor(1, 80);
+
+  // A character just printed in the last column is the one under the cursor,
+  // and what follows is printed there instead of wrapping.
+  ASSERT_TRUE(display.locate(4, 1));
+  display.write(fullRow('A'));
+  display.eraseBack();
+  expectCursor(4, 80);
+  display.write("x");
+  EXPECT_EQ(trimmed(display.rowText(4)), fullRow('A').substr(0, 79) + "x");
+  EXPECT_EQ(trimmed(display.rowText(5)), "");
+
+  // At the top left there is nothing to take back.
+  ASSERT_TRUE(display.locate(1, 1));
+  const std::uint64_t generation = display.generation();
+  display.eraseBack();
+  expectCursor(1, 1);
+  EXPECT_EQ(display.generation(), generation);
+  EXPECT_EQ(display.rowText(1)[0], 'A');
+}
+
 TEST_F(PlatformDisplay, NewLineOnTheLastRowScrolls) {
   display.setForeground(12);
   labelRows();
