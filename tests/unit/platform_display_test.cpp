@@ -425,10 +425,10 @@ TEST(DisplayText, PrintingInAPixelModeDrawsTheGlyphsAndKeepsTheGrid) {
     const std::uint8_t* glyphA;
     int foreground;
   } cases[] = {
-      {13, 8, pc::CHARSET_8X8['A'], 130},
-      {9, 14, pc::CHARSET_8X14['A'], 3},
-      {3, 14, pc::CHARSET_8X14['A'], 1},
-      {12, 16, pc::CHARSET_8X16['A'], 12},
+      {13, 8, pc::CHARSET_8X8[std::size_t('A')], 130},
+      {9, 14, pc::CHARSET_8X14[std::size_t('A')], 3},
+      {3, 14, pc::CHARSET_8X14[std::size_t('A')], 1},
+      {12, 16, pc::CHARSET_8X16[std::size_t('A')], 12},
   };
   VideoAdapter display;
   for (const auto& test : cases) {
@@ -468,7 +468,7 @@ TEST(DisplayText, ScrollingInAPixelModeMovesThePixelsOfTheTextRows) {
   display.newLine();
   EXPECT_EQ(display.rowText(24).substr(0, 1), "X");
   EXPECT_EQ(display.rowText(25), blanks(40));
-  expectGlyphAt(display.shownFrame(), 0, 23 * 8, pc::CHARSET_8X8['X'], 8, 15, 0);
+  expectGlyphAt(display.shownFrame(), 0, 23 * 8, pc::CHARSET_8X8[std::size_t('X')], 8, 15, 0);
   EXPECT_EQ(display.readPixel(319, 191), 2);
   EXPECT_EQ(display.readPixel(319, 199), 0);
 
@@ -649,7 +649,7 @@ TEST(DisplayVideoBios, TheLibraryDrawsAndPrintsOnTheShownFrameBuffer) {
   ASSERT_TRUE(display.locate(64, 160));
   display.setForeground(200);
   display.write("W");
-  expectGlyphAt(display.shownFrame(), 159 * 8, 63 * 16, pc::CHARSET_8X16['W'], 16, 200, 0);
+  expectGlyphAt(display.shownFrame(), 159 * 8, 63 * 16, pc::CHARSET_8X16[std::size_t('W')], 16, 200, 0);
   EXPECT_EQ(display.rowText(64).back(), 'W');
 }
 
@@ -760,7 +760,7 @@ TEST(DisplayFrame, TextModeIsRenderedThroughItsGlyphsAndAttributes) {
   EXPECT_EQ(frame.widthPixels, 640);
   EXPECT_EQ(frame.heightPixels, 400);
   ASSERT_EQ(frame.pixels.size(), 640u * 400u);
-  expectGlyphAt(frame, 8, 32, pc::CHARSET_8X16['K'], 16, 14, 1);
+  expectGlyphAt(frame, 8, 32, pc::CHARSET_8X16[std::size_t('K')], 16, 14, 1);
   EXPECT_EQ(frame.pixels[0], 0);  // a blank cell printed in 7 on 0
   ASSERT_NE(frame.palette, nullptr);
   EXPECT_EQ((*frame.palette)[14], (PaletteColour{63, 63, 21}));
