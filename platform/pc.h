@@ -30,7 +30,7 @@ class Pc {
   Pc& operator=(const Pc&) = delete;
 
   Clock clock;
-  Memory memory;
+  Memory memory;  // the 1 MB that ES:DI buffers and block transfers use
   Keyboard keyboard;
   MouseDevice mouseDevice;
   MouseDriver mouseDriver{mouseDevice};
@@ -65,7 +65,8 @@ class Pc {
 
   // A software interrupt with a full register set: 10h (video BIOS), 12h
   // (conventional memory), 15h function 88h (extended memory) and 33h (mouse
-  // driver). Other interrupts return the registers unchanged.
+  // driver), numbered as in platform/bios/service_numbers.h; buffers that
+  // ES:DI points to are in memory. Other interrupts return the registers unchanged.
   void interrupt(int number, RegisterBlock& registers);
   // Standard display modes as the library sets them; the mouse driver
   // follows every change of mode, as the real one does by watching the video BIOS.
