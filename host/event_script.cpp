@@ -17,7 +17,9 @@ struct NamedKey {
 
 // ASCII code and scan code of the keys a script can name.
 constexpr NamedKey NAMED_KEYS[] = {
-    {"ESC", {27, 0x01}},   {"ENTER", {13, 0x1C}}, {"BACKSPACE", {8, 0x0E}},
+    {"ESC", {key_code::ESCAPE, 0x01}},
+    {"ENTER", {key_code::ENTER, 0x1C}},
+    {"BACKSPACE", {key_code::BACKSPACE, 0x0E}},
     {"TAB", {9, 0x0F}},    {"SPACE", {32, 0x39}}, {"UP", {0, 0x48}},
     {"DOWN", {0, 0x50}},   {"LEFT", {0, 0x4B}},   {"RIGHT", {0, 0x4D}},
     {"HOME", {0, 0x47}},   {"END", {0, 0x4F}},    {"PGUP", {0, 0x49}},
@@ -96,10 +98,9 @@ bool ScriptedInput::deliverDue(Pc& pc) {
   for (; !exhausted() && script_.events[next_].timeMicros <= now; ++next_) {
     const ScriptedEvent& event = script_.events[next_];
     if (event.kind == ScriptedEvent::Kind::Key) {
-      pc.keyboard.press(event.key);
+      pc.input.pressKey(event.key);
     } else {
-      pc.mouseDriver.pointerMoved(event.x, event.y);
-      pc.mouseDevice.buttons = event.buttons;
+      pc.input.mouseAt(event.x, event.y, event.buttons);
     }
     delivered = true;
   }

@@ -24,9 +24,9 @@ std::optional<std::string> readWholeFile(const std::string& path) {
   return text.str();
 }
 
-void printTextScreen(const kemt::VideoAdapter& display) {
-  for (int row = 1; row <= display.textRows(); ++row) {
-    std::string text = display.rowText(row);
+void printTextScreen(const kemt::VideoAdapter& video) {
+  for (int row = 1; row <= video.textRows(); ++row) {
+    std::string text = video.rowText(row);
     text.erase(text.find_last_not_of(' ') + 1);
     std::cout << kemt::codePage437ToUtf8(text) << '\n';
   }

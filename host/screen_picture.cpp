@@ -2,8 +2,8 @@
 
 namespace kemt {
 
-IndexedPicture shownPicture(const VideoAdapter& display) {
-  const ShownFrame frame = display.shownFrame();
+IndexedPicture shownPicture(const VideoAdapter& video) {
+  const ShownFrame frame = video.shownFrame();
   IndexedPicture picture;
   picture.width = frame.widthPixels;
   picture.height = frame.heightPixels;

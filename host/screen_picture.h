@@ -6,7 +6,7 @@
 
 namespace kemt {
 
-IndexedPicture shownPicture(const VideoAdapter& display);
+IndexedPicture shownPicture(const VideoAdapter& video);
 
 // A 6-bit palette level as an 8-bit one (63 becomes 255).
 constexpr std::uint8_t eightBitLevel(std::uint8_t sixBitLevel) {

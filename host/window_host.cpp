@@ -35,8 +35,10 @@ struct KeyCodes {
 // The PC's codes of the keys that do not type a character: ASCII and scan
 // code plain, and the extended scan codes with Shift, Ctrl and Alt (0: as plain).
 constexpr KeyCodes SPECIAL_KEYS[] = {
-    {SDLK_ESCAPE, 27, 0x01, 0, 0, 0},     {SDLK_RETURN, 13, 0x1C, 0, 0, 0},
-    {SDLK_KP_ENTER, 13, 0x1C, 0, 0, 0},   {SDLK_BACKSPACE, 8, 0x0E, 0, 0, 0},
+    {SDLK_ESCAPE, key_code::ESCAPE, 0x01, 0, 0, 0},
+    {SDLK_RETURN, key_code::ENTER, 0x1C, 0, 0, 0},
+    {SDLK_KP_ENTER, key_code::ENTER, 0x1C, 0, 0, 0},
+    {SDLK_BACKSPACE, key_code::BACKSPACE, 0x0E, 0, 0, 0},
     {SDLK_TAB, 9, 0x0F, 0x0F, 0, 0},      {SDLK_F1, 0, 0x3B, 0x54, 0x5E, 0x68},
     {SDLK_F2, 0, 0x3C, 0x55, 0x5F, 0x69}, {SDLK_F3, 0, 0x3D, 0x56, 0x60, 0x6A},
     {SDLK_F4, 0, 0x3E, 0x57, 0x61, 0x6B}, {SDLK_F5, 0, 0x3F, 0x58, 0x62, 0x6C},
@@ -156,7 +158,7 @@ struct WindowHost::Window {
           return false;
         }
         if (const auto stroke = keyStrokeOf(key)) {
-          pc.keyboard.press(*stroke);
+          pc.input.pressKey(*stroke);
           return true;
         }
         return false;
@@ -164,20 +166,17 @@ struct WindowHost::Window {
       case SDL_TEXTINPUT: {
         const SDL_Keymod mod = SDL_GetModState();
         if ((mod & KMOD_LALT) || ((mod & KMOD_CTRL) && !(mod & KMOD_RALT))) return false;
-        bool typed = false;
+        std::string typed;
         forEachCharacter(event.text.text, [&](char32_t character) {
-          if (const auto byte = codePage437ByteOf(character)) {
-            pc.keyboard.press({*byte, 0});
-            typed = true;
-          }
+          if (const auto byte = codePage437ByteOf(character)) typed += char(*byte);
         });
-        return typed;
+        pc.input.typeText(typed);
+        return !typed.empty();
       }
       case SDL_MOUSEMOTION: {
-        int x, y, driverX, driverY;
+        int x, y;
         screenPixelOfLogical(event.motion.x, event.motion.y, x, y);
-        pc.mouseDriver.driverFromScreen(x, y, driverX, driverY);
-        pc.mouseDriver.pointerMoved(driverX, driverY);
+        pc.input.mouseOverScreenPixel(x, y);
         return true;
       }
       case SDL_MOUSEBUTTONDOWN:
@@ -187,9 +186,9 @@ struct WindowHost::Window {
                                   : event.button.button == SDL_BUTTON_MIDDLE ? 4
                                                                              : 0;
         if (event.type == SDL_MOUSEBUTTONDOWN) {
-          pc.mouseDevice.buttons |= bit;
+          pc.input.pressMouseButtons(bit);
         } else {
-          pc.mouseDevice.buttons &= std::uint16_t(~bit);
+          pc.input.releaseMouseButtons(bit);
         }
         return bit != 0;
       }
@@ -232,19 +231,19 @@ struct WindowHost::Window {
   void present(const Pc& pc) {
     const std::uint32_t nowMs = SDL_GetTicks();
     if (nowMs - lastPresentMs < FRAME_INTERVAL_MS) return;
-    const VideoAdapter& display = pc.video;
+    const VideoAdapter& video = pc.video;
     const MouseDriver& mouse = pc.mouseDriver;
-    if (display.generation() == shownGeneration && mouse.visible() == shownPointerVisible &&
+    if (video.generation() == shownGeneration && mouse.visible() == shownPointerVisible &&
         mouse.screenX() == shownPointerX && mouse.screenY() == shownPointerY) {
       return;
     }
     lastPresentMs = nowMs;
-    shownGeneration = display.generation();
+    shownGeneration = video.generation();
     shownPointerVisible = mouse.visible();
     shownPointerX = mouse.screenX();
     shownPointerY = mouse.screenY();
 
-    const ShownFrame frame = display.shownFrame();
+    const ShownFrame frame = video.shownFrame();
     if (frame.widthPixels != textureWidth || frame.heightPixels != textureHeight) {
       if (texture) SDL_DestroyTexture(texture);
       textureWidth = frame.widthPixels;

@@ -8,6 +8,7 @@
 #include "kernel/base/waits.h"
 #include "lang/operands.h"
 #include "lang/syntax/numbers.h"
+#include "platform/video/video_console.h"
 
 namespace kemt {
 namespace {
@@ -16,60 +17,15 @@ constexpr std::size_t MAX_SHELL_LINE_BYTES = 124;
 constexpr std::string_view LINE_END = "\r\n";
 
 // The command interpreter prints on the current screen and takes its keys
-// from the machine's keyboard, waiting as long as it takes.
-class ScreenConsole final : public Console {
+// from the machine's keyboard through the kernel's waits, as long as it takes.
+class ShellConsole final : public VideoConsole {
  public:
-  explicit ScreenConsole(Machine& machine) : machine_(machine), display_(machine.pc.video) {}
+  explicit ShellConsole(Machine& machine) : VideoConsole(machine.pc.video), machine_(machine) {}
 
-  void write(std::string_view text) override {
-    // Follows the display's wrapping: a character in the last column
-    // leaves the cursor there until the next character moves it on.
-    int column = display_.cursorColumn();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (wrapPending_) {
-        wrapPending_ = false;
-        column = 1;
-      }
-      if (column == display_.textColumns()) {
-        wrapPending_ = true;
-      } else {
-        ++column;
-      }
-    }
-    display_.write(text);
-  }
-  void newLine() override {
-    wrapPending_ = false;
-    display_.newLine();
-  }
-  void clearScreen() override {
-    wrapPending_ = false;
-    display_.clearScreen();
-  }
-  void eraseBack() override {
-    int row = display_.cursorRow();
-    int column = display_.cursorColumn();
-    if (!wrapPending_) {
-      if (column > 1) {
-        --column;
-      } else if (row > 1) {
-        --row;
-        column = display_.textColumns();
-      } else {
-        return;
-      }
-    }
-    wrapPending_ = false;
-    display_.locate(row, column);
-    display_.write(" ");
-    display_.locate(row, column);
-  }
   std::string waitForKey() override { return kemt::waitForKey(machine_); }
 
  private:
   Machine& machine_;
-  VideoAdapter& display_;
-  bool wrapPending_ = false;
 };
 
 // Stores a result in a target line that names VAR5 to VAR7; other targets drop it.
@@ -204,7 +160,7 @@ void commandChDir(Machine& machine, Step&) {
 }
 
 void commandChDirDown(Machine& machine, Step&) {
-  ScreenConsole console(machine);
+  ShellConsole console(machine);
   machine.pc.runCommandInterpreter("/C cd ..", console);
 }
 
@@ -217,7 +173,7 @@ void commandRunInCurDir(Machine& machine, Step&) {
 void commandShell(Machine& machine, Step&) {
   const std::string_view line = readTextOperand(machine);
   if (line.size() > MAX_SHELL_LINE_BYTES) raiseRuntimeError();
-  ScreenConsole console(machine);
+  ShellConsole console(machine);
   machine.pc.runCommandInterpreter(line.empty() ? std::string() : "/C " + std::string(line), console);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/pc.h"
 
+#include "platform/bios/service_numbers.h"
 #include "platform/bios/video_bios.h"
 
 namespace kemt {
@@ -7,51 +8,43 @@ namespace {
 
 // The mouse driver's coordinates for a standard mode: pixels, except 640
 // across in the 320-pixel-wide modes and 8 per character cell in text mode.
-MouseConvention conventionOf(const VideoAdapter& display) {
+MouseConvention conventionOf(const VideoAdapter& video) {
   MouseConvention convention;
-  convention.screenWidth = display.widthPixels();
-  convention.screenHeight = display.heightPixels();
-  if (display.textModeShown()) {
-    convention.driverWidth = display.textColumns() * 8;
-    convention.driverHeight = display.textRows() * 8;
+  convention.screenWidth = video.widthPixels();
+  convention.screenHeight = video.heightPixels();
+  if (video.textModeShown()) {
+    convention.driverWidth = video.textColumns() * 8;
+    convention.driverHeight = video.textRows() * 8;
     convention.granularity = 8;
   } else {
-    convention.driverWidth = display.widthPixels() == 320 ? 640 : display.widthPixels();
-    convention.driverHeight = display.heightPixels();
+    convention.driverWidth = video.widthPixels() == 320 ? 640 : video.widthPixels();
+    convention.driverHeight = video.heightPixels();
     convention.granularity = 1;
   }
   return convention;
 }
 
-constexpr std::uint16_t VESA_SET_MODE = 0x4F02;
-
 }  // namespace
 
 void Pc::interrupt(int number, RegisterBlock& registers) {
   switch (number & 0xFF) {
-    case 0x10: {
+    case interrupt::VIDEO_BIOS: {
       const std::uint16_t function = registers.ax;
-      VideoBios(video).interrupt10(registers);
-      if (function == VESA_SET_MODE && registers.ax == VideoBios::VESA_DONE) {
+      VideoBios(video).interrupt10(registers, memory);
+      if (function == video_function::SET_VESA_MODE && registers.ax == video_status::VESA_DONE) {
         mouseDriver.vesaModeSet(video.widthPixels(), video.heightPixels());
       }
       break;
     }
-    case 0x12:
+    case interrupt::CONVENTIONAL_MEMORY_SIZE:
       registers.ax = CONVENTIONAL_MEMORY_KB;
       break;
-    case 0x15:
-      if (highByte(registers.ax) == 0x88) registers.ax = EXTENDED_MEMORY_KB;
+    case interrupt::SYSTEM_SERVICES:
+      if (highByte(registers.ax) == system_function::EXTENDED_MEMORY_SIZE) registers.ax = EXTENDED_MEMORY_KB;
       break;
-    case 0x33: {
-      const MouseRegisters result =
-          mouseDriver.call({registers.ax, registers.bx, registers.cx, registers.dx});
-      registers.ax = result.ax;
-      registers.bx = result.bx;
-      registers.cx = result.cx;
-      registers.dx = result.dx;
+    case interrupt::MOUSE_DRIVER:
+      mouseDriver.call(registers);
       break;
-    }
     default:
       break;
   }

@@ -14,6 +14,8 @@
 #include "platform/input/keyboard.h"
 #include "platform/input/mouse_device.h"
 #include "platform/input/mouse_driver.h"
+#include "platform/input/outside_input.h"
+#include "platform/memory.h"
 #include "platform/register_block.h"
 #include "platform/port_bus.h"
 #include "platform/sound/speaker.h"
@@ -28,9 +30,11 @@ class Pc {
   Pc& operator=(const Pc&) = delete;
 
   Clock clock;
+  Memory memory;  // the 1 MB that ES:DI buffers and block transfers use
   Keyboard keyboard;
   MouseDevice mouseDevice;
   MouseDriver mouseDriver{mouseDevice};
+  OutsideInput input{keyboard, mouseDriver, mouseDevice};  // the front ends' only way in
   VideoAdapter video;
   Drives drives;
   DosFiles files;
@@ -61,7 +65,8 @@ class Pc {
 
   // A software interrupt with a full register set: 10h (video BIOS), 12h
   // (conventional memory), 15h function 88h (extended memory) and 33h (mouse
-  // driver). Other interrupts return the registers unchanged.
+  // driver), numbered as in platform/bios/service_numbers.h; buffers that
+  // ES:DI points to are in memory. Other interrupts return the registers unchanged.
   void interrupt(int number, RegisterBlock& registers);
   // Standard display modes as the library sets them; the mouse driver
   // follows every change of mode, as the real one does by watching the video BIOS.

@@ -2,24 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/bios/service_numbers.h"
+
 namespace kemt {
 namespace {
 
-// Function numbers (AH, or the whole of AX for the VESA functions).
-constexpr std::uint8_t GET_VIDEO_STATE = 0x0F;
-constexpr std::uint16_t GET_FONT_INFORMATION = 0x1130;
-constexpr std::uint16_t GET_FUNCTIONALITY_STATE = 0x1B00;
-constexpr std::uint16_t VESA_SET_MODE = 0x4F02;
-constexpr std::uint16_t VESA_WINDOW_CONTROL = 0x4F05;
+using video_status::VESA_DONE;
+using video_status::VESA_FAILED;
 
-constexpr std::uint8_t FUNCTIONALITY_STATE_SUPPORTED = 0x1B;
-
+// The bits of BX in SET_VESA_MODE.
 constexpr std::uint16_t VESA_MODE_NUMBER_BITS = 0x01FF;
 constexpr std::uint16_t VESA_KEEP_MEMORY = 0x8000;
-
-constexpr std::uint8_t WINDOW_A = 0;
-constexpr std::uint8_t SET_WINDOW_POSITION = 0;
-constexpr std::uint8_t GET_WINDOW_POSITION = 1;
 
 // Offsets in the functionality and state table.
 enum StateTableOffset : std::size_t {
@@ -64,26 +57,25 @@ void putWord(VideoBios::StateTable& table, std::size_t offset, std::uint16_t val
 
 }  // namespace
 
-void VideoBios::interrupt10(RegisterBlock& registers, std::span<std::uint8_t> memoryAtEsDi) {
-  if (highByte(registers.ax) == GET_VIDEO_STATE) {
-    registers.ax = wordOf(std::uint8_t(display_.textColumns()), display_.biosMode());
+void VideoBios::interrupt10(RegisterBlock& registers, Memory& memory) {
+  if (highByte(registers.ax) == video_function::GET_VIDEO_STATE) {
+    registers.ax = wordOf(std::uint8_t(video_.textColumns()), video_.biosMode());
     registers.bx = wordOf(0, lowByte(registers.bx));
     return;
   }
   switch (registers.ax) {
-    case GET_FONT_INFORMATION:
-      registers.cx = std::uint16_t(display_.cellHeightPixels());
-      registers.dx = lowByte(std::uint16_t(display_.textRows() - 1));
+    case video_function::GET_FONT_INFORMATION:
+      registers.cx = std::uint16_t(video_.cellHeightPixels());
+      registers.dx = lowByte(std::uint16_t(video_.textRows() - 1));
       return;
-    case GET_FUNCTIONALITY_STATE: {
+    case video_function::GET_FUNCTIONALITY_STATE: {
       if (registers.bx != 0) return;
-      const StateTable table = functionalityState();
-      std::copy_n(table.begin(), std::min(memoryAtEsDi.size(), table.size()), memoryAtEsDi.begin());
-      registers.ax = wordOf(highByte(registers.ax), FUNCTIONALITY_STATE_SUPPORTED);
+      memory.writeFrom({registers.es, registers.di}, functionalityState());
+      registers.ax = wordOf(highByte(registers.ax), video_status::FUNCTIONALITY_STATE_SUPPORTED);
       return;
     }
-    case VESA_SET_MODE: setVesaMode(registers); return;
-    case VESA_WINDOW_CONTROL: controlVideoWindow(registers); return;
+    case video_function::SET_VESA_MODE: setVesaMode(registers); return;
+    case video_function::VESA_WINDOW_CONTROL: controlVideoWindow(registers); return;
     default: return;
   }
 }
@@ -93,22 +85,22 @@ void VideoBios::setVesaMode(RegisterBlock& registers) {
   const int mode = registers.bx & VESA_MODE_NUMBER_BITS;
   const FrameBufferOnModeSet contents =
       (registers.bx & VESA_KEEP_MEMORY) ? FrameBufferOnModeSet::Keep : FrameBufferOnModeSet::Clear;
-  registers.ax = display_.setVesaMode(mode, contents) ? VESA_DONE : VESA_FAILED;
+  registers.ax = video_.setVesaMode(mode, contents) ? VESA_DONE : VESA_FAILED;
 }
 
 // Sets or returns the position of window A; window B does not exist.
 void VideoBios::controlVideoWindow(RegisterBlock& registers) {
-  if (lowByte(registers.bx) != WINDOW_A) {
+  if (lowByte(registers.bx) != video_window::WINDOW_A) {
     registers.ax = VESA_FAILED;
     return;
   }
   switch (highByte(registers.bx)) {
-    case SET_WINDOW_POSITION:
-      display_.setVideoWindowPosition(registers.dx);
+    case video_window::SET_POSITION:
+      video_.setVideoWindowPosition(registers.dx);
       registers.ax = VESA_DONE;
       return;
-    case GET_WINDOW_POSITION:
-      registers.dx = display_.videoWindowPosition();
+    case video_window::GET_POSITION:
+      registers.dx = video_.videoWindowPosition();
       registers.ax = VESA_DONE;
       return;
     default: registers.ax = VESA_FAILED; return;
@@ -118,21 +110,21 @@ void VideoBios::controlVideoWindow(RegisterBlock& registers) {
 VideoBios::StateTable VideoBios::functionalityState() const {
   StateTable table{};
   const bool monochrome =
-      display_.shownVesaMode() == 0 && display_.standardMode().monitor == pc::MonitorKind::Monochrome;
-  table[MODE] = display_.biosMode();
-  putWord(table, COLUMNS, std::uint16_t(display_.textColumns()));
-  table[CURSOR_PAGE_0] = std::uint8_t(display_.cursorColumn() - 1);
-  table[CURSOR_PAGE_0 + 1] = std::uint8_t(display_.cursorRow() - 1);
+      video_.shownVesaMode() == 0 && video_.standardMode().monitor == pc::MonitorKind::Monochrome;
+  table[MODE] = video_.biosMode();
+  putWord(table, COLUMNS, std::uint16_t(video_.textColumns()));
+  table[CURSOR_PAGE_0] = std::uint8_t(video_.cursorColumn() - 1);
+  table[CURSOR_PAGE_0 + 1] = std::uint8_t(video_.cursorRow() - 1);
   table[CURSOR_END_LINE] = CURSOR_END;
   table[CURSOR_START_LINE] = CURSOR_START;
   table[ACTIVE_PAGE] = 0;
   putWord(table, CRT_CONTROLLER_PORT, monochrome ? MONOCHROME_CRT_CONTROLLER : COLOUR_CRT_CONTROLLER);
-  table[ROWS] = std::uint8_t(display_.textRows());
-  putWord(table, CHARACTER_HEIGHT, std::uint16_t(display_.cellHeightPixels()));
+  table[ROWS] = std::uint8_t(video_.textRows());
+  putWord(table, CHARACTER_HEIGHT, std::uint16_t(video_.cellHeightPixels()));
   table[ACTIVE_DISPLAY_CODE] = VGA_ANALOG_COLOUR_DISPLAY;
-  putWord(table, COLOURS, monochrome ? 0 : std::uint16_t(display_.colourCount()));
-  table[PAGES] = display_.textModeShown() ? TEXT_PAGES : PIXEL_PAGES;
-  table[SCAN_LINES] = scanLineCode(display_.heightPixels());
+  putWord(table, COLOURS, monochrome ? 0 : std::uint16_t(video_.colourCount()));
+  table[PAGES] = video_.textModeShown() ? TEXT_PAGES : PIXEL_PAGES;
+  table[SCAN_LINES] = scanLineCode(video_.heightPixels());
   table[VIDEO_MEMORY] = VIDEO_MEMORY_256_KB;
   return table;
 }

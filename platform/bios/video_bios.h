@@ -9,36 +9,35 @@
 // - AX = 1130h, font information: CX = character height in pixels,
 //   DX = text rows - 1; ES:BP is left alone, there being no font in memory.
 // - AX = 1B00h with BX = 0, functionality and state: the 64-byte table
-//   (see functionalityState) goes to the caller's buffer at ES:DI; AL = 1Bh.
+//   (see functionalityState) goes into memory at ES:DI; AL = 1Bh.
 // - AX = 4F02h, set VESA mode BX (bits 0-8 the mode, bit 14 the linear frame
 //   buffer, which is always on, bit 15 keep the frame buffer's contents).
 // - AX = 4F05h, window control, BL = 0 (window A only): BH = 0 sets the
 //   position DX in granularity units, BH = 1 returns it in DX.
 // The VESA functions return AX = 004Fh when done and 014Fh when they fail,
-// and a failed call changes nothing else.
+// and a failed call changes nothing else. The numbers have names in
+// platform/bios/service_numbers.h.
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
-#include "platform/video/video_adapter.h"
+#include "platform/memory.h"
 #include "platform/register_block.h"
+#include "platform/video/video_adapter.h"
 
 namespace kemt {
 
 class VideoBios {
  public:
-  static constexpr std::uint16_t VESA_DONE = 0x004F;
-  static constexpr std::uint16_t VESA_FAILED = 0x014F;
   static constexpr std::size_t STATE_TABLE_BYTES = 64;
   using StateTable = std::array<std::uint8_t, STATE_TABLE_BYTES>;
 
-  explicit VideoBios(VideoAdapter& display) : display_(display) {}
+  explicit VideoBios(VideoAdapter& video) : video_(video) {}
 
   // Serves one interrupt 10h call with the registers in the block and puts
-  // the results back into it. memoryAtEsDi stands for the memory that ES:DI
-  // points to; only function 1B00h writes there, at most 64 bytes of it.
-  void interrupt10(RegisterBlock& registers, std::span<std::uint8_t> memoryAtEsDi = {});
+  // the results back into it; only function 1B00h writes to memory, the 64
+  // bytes from ES:DI on.
+  void interrupt10(RegisterBlock& registers, Memory& memory);
 
   // The functionality and state table of the display as it is now: mode
   // (04h), columns (05h), cursor of page 0 (0Bh), cursor lines (1Bh, 1Ch),
@@ -53,7 +52,7 @@ class VideoBios {
   void setVesaMode(RegisterBlock& registers);
   void controlVideoWindow(RegisterBlock& registers);
 
-  VideoAdapter& display_;
+  VideoAdapter& video_;
 };
 
 }  // namespace kemt

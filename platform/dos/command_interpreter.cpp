@@ -1,16 +1,13 @@
 #include "platform/dos/command_interpreter.h"
 
 #include <algorithm>
-#include <fstream>
-#include <system_error>
 
 #include "platform/dos/names.h"
 #include "platform/dos/host_commands.h"
+#include "platform/input/keyboard.h"
 
 namespace kemt {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::string_view BAD_COMMAND = "Bad command or file name";
 constexpr std::string_view INVALID_DRIVE = "Invalid drive";
@@ -163,14 +160,14 @@ std::string CommandInterpreter::readLine() {
     const std::string key = console_.waitForKey();
     if (key.size() != 1) continue;
     const unsigned char c = static_cast<unsigned char>(key[0]);
-    if (c == '\r') return line;
-    if (c == '\b') {
+    if (c == key_code::ENTER) return line;
+    if (c == key_code::BACKSPACE) {
       if (!line.empty()) {
         line.pop_back();
         console_.eraseBack();
         --column_;
       }
-    } else if (c == 27) {
+    } else if (c == key_code::ESCAPE) {
       print("\\");
       line.clear();
     } else if (c >= 32 && c != 127 && line.size() < MAX_LINE_BYTES) {
@@ -423,26 +420,18 @@ void CommandInterpreter::typeFile(const CommandLine& command) {
   if (!argumentsFit(command, 1, 1)) return;
   const std::string& name = command.arguments[0];
   const auto path = dos_names::hasWildcard(name) ? std::nullopt : drives_.findExisting(name);
-  std::error_code error;
-  if (!path || !fs::is_regular_file(*path, error)) {
+  if (!path || !drives_.isFile(*path)) {
     print(std::string(FILE_NOT_FOUND) + " - " + name);
     return;
   }
-  std::ifstream file(*path, std::ios::binary);
-  if (!file) {
+  const std::optional<std::string> contents = drives_.readFile(*path);
+  if (!contents) {
     print(ACCESS_DENIED);
     return;
   }
   afterCarriageReturn_ = false;
-  char buffer[4096];
-  while (file) {
-    file.read(buffer, sizeof buffer);
-    std::string_view chunk(buffer, std::size_t(file.gcount()));
-    if (chunk.empty()) break;
-    const std::size_t end = chunk.find(END_OF_TEXT);
-    printText(chunk.substr(0, end));
-    if (end != std::string_view::npos) break;
-  }
+  const std::string_view text = *contents;
+  printText(text.substr(0, text.find(END_OF_TEXT)));
   if (column_ != 0) endLine();
 }
 
@@ -474,11 +463,13 @@ void CommandInterpreter::copyFiles(const CommandLine& command) {
   const bool joining = !intoDirectory && !dos_names::hasWildcard(destination) && several;
 
   int count = 0;
-  std::optional<fs::path> joined;
-  std::ofstream joinedFile;
+  // The file that the parts are joined into, once the first part went there;
+  // after a part that could not be added, or was empty, none is added any more.
+  std::optional<std::filesystem::path> joined;
+  bool joiningBroken = false;
   for (const DirectoryEntry& entry : *entries) {
     if (several) print(entry.shortName);
-    std::optional<fs::path> target;
+    std::optional<std::filesystem::path> target;
     if (intoDirectory) {
       target = drives_.forWriting(destinationPrefix + entry.hostName);
       if (!target) target = drives_.forWriting(destinationPrefix + entry.shortName);
@@ -492,27 +483,23 @@ void CommandInterpreter::copyFiles(const CommandLine& command) {
       print(ACCESS_DENIED);
       continue;
     }
-    std::error_code error;
-    if (fs::exists(*target, error) && fs::equivalent(entry.hostPath, *target, error)) {
+    if (drives_.isSameFile(entry.hostPath, *target)) {
       print(ONTO_ITSELF);
       continue;
     }
     if (joining) {
-      if (!joined) {
-        joined = target;
-        joinedFile.open(*target, std::ios::binary | std::ios::trunc);
-      }
-      std::ifstream input(entry.hostPath, std::ios::binary);
-      joinedFile << input.rdbuf();
-      if (!input || !joinedFile) {
+      const Drives::Appending appending = joined ? Drives::Appending::AtTheEnd : Drives::Appending::StartAnew;
+      if (!joined) joined = target;
+      const auto added = joiningBroken ? std::nullopt : drives_.appendFile(entry.hostPath, *joined, appending);
+      if (!added || *added == 0) {
+        joiningBroken = true;
         print(ACCESS_DENIED);
         continue;
       }
       if (count == 0) ++count;  // DOS counts the joined file once
       continue;
     }
-    fs::copy_file(entry.hostPath, *target, fs::copy_options::overwrite_existing, error);
-    if (error) {
+    if (!drives_.copyFile(entry.hostPath, *target)) {
       print(ACCESS_DENIED);
       continue;
     }
@@ -539,8 +526,7 @@ void CommandInterpreter::deleteFiles(const CommandLine& command) {
     return;
   }
   for (const DirectoryEntry& entry : *entries) {
-    std::error_code error;
-    if (!fs::remove(entry.hostPath, error)) print(ACCESS_DENIED);
+    if (!drives_.removeFile(entry.hostPath)) print(ACCESS_DENIED);
   }
 }
 
@@ -563,7 +549,7 @@ void CommandInterpreter::renameFiles(const CommandLine& command) {
     const std::string target = dos_names::hasWildcard(newName)
                                    ? dos_names::renamedByTemplate(entry.shortName, newName)
                                    : newName;
-    const std::optional<fs::path> destination =
+    const std::optional<std::filesystem::path> destination =
         dos_names::isValidPart(target) && !drives_.findExisting(directoryPart + target)
             ? drives_.forWriting(directoryPart + target)
             : std::nullopt;
@@ -571,9 +557,7 @@ void CommandInterpreter::renameFiles(const CommandLine& command) {
       print(DUPLICATE_NAME);
       continue;
     }
-    std::error_code error;
-    fs::rename(entry.hostPath, *destination, error);
-    if (error) print(ACCESS_DENIED);
+    if (!drives_.rename(entry.hostPath, *destination)) print(ACCESS_DENIED);
   }
 }
 
@@ -582,8 +566,7 @@ void CommandInterpreter::makeDirectory(const CommandLine& command) {
   if (!argumentsFit(command, 1, 1)) return;
   const std::string& name = command.arguments[0];
   const auto path = drives_.findExisting(name) ? std::nullopt : drives_.forWriting(name);
-  std::error_code error;
-  if (!path || !fs::create_directory(*path, error)) print(CANNOT_MAKE_DIRECTORY);
+  if (!path || !drives_.makeDirectory(*path)) print(CANNOT_MAKE_DIRECTORY);
 }
 
 // RD: removes one empty directory that is no drive's root or current directory.
@@ -595,8 +578,7 @@ void CommandInterpreter::removeDirectory(const CommandLine& command) {
     print(std::string(REMOVING_CURRENT) + name);
     return;
   }
-  std::error_code error;
-  if (!path || !fs::is_empty(*path, error) || error || !fs::remove(*path, error)) {
+  if (!path || !drives_.removeEmptyDirectory(*path)) {
     for (const std::string_view line : CANNOT_REMOVE_DIRECTORY) print(line);
   }
 }

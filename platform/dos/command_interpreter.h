@@ -9,27 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/dos/environment.h"
+#include "platform/console.h"
 #include "platform/dos/drives.h"
+#include "platform/dos/environment.h"
 
 namespace kemt {
 
 // Whether lines that are no internal command run as host commands.
 enum class HostCommands { Refused, Allowed };
-
-// Where the interpreter prints and where it takes its keys: the current
-// screen and the keyboard of the machine that started it.
-class Console {
- public:
-  virtual ~Console() = default;
-  virtual void write(std::string_view text) = 0;
-  virtual void newLine() = 0;
-  virtual void clearScreen() = 0;
-  // Takes back the character left of the cursor, for line editing.
-  virtual void eraseBack() = 0;
-  // Waits for a key: one character, or 0 and the scan code for an extended key.
-  virtual std::string waitForKey() = 0;
-};
 
 class CommandInterpreter {
  public:

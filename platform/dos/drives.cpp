@@ -1,6 +1,8 @@
 #include "platform/dos/drives.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "platform/dos/names.h"
@@ -310,6 +312,70 @@ std::optional<std::vector<DirectoryEntry>> Drives::list(std::string_view pattern
   std::sort(entries.begin(), entries.end(),
             [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.shortName < b.shortName; });
   return entries;
+}
+
+bool Drives::isFile(const std::filesystem::path& hostPath) const {
+  std::error_code error;
+  return fs::is_regular_file(hostPath, error);
+}
+
+bool Drives::isSameFile(const std::filesystem::path& source, const std::filesystem::path& target) const {
+  std::error_code error;
+  return fs::exists(target, error) && fs::equivalent(source, target, error);
+}
+
+std::optional<std::string> Drives::readFile(const std::filesystem::path& hostFile) const {
+  std::ifstream file(hostFile, std::ios::binary);
+  if (!file) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+bool Drives::copyFile(const std::filesystem::path& source, const std::filesystem::path& target) const {
+  std::error_code error;
+  fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
+  return !error;
+}
+
+// The target is opened before the source, so StartAnew empties it even when the source cannot be read.
+std::optional<std::uintmax_t> Drives::appendFile(const std::filesystem::path& source,
+                                                 const std::filesystem::path& target,
+                                                 Appending appending) const {
+  std::ofstream output(target, std::ios::binary |
+                                   (appending == Appending::StartAnew ? std::ios::trunc : std::ios::app));
+  std::ifstream input(source, std::ios::binary);
+  if (!output || !input) return std::nullopt;
+  std::uintmax_t added = 0;
+  char buffer[4096];
+  while (input.read(buffer, sizeof buffer) || input.gcount() > 0) {
+    if (!output.write(buffer, input.gcount())) return std::nullopt;
+    added += std::uintmax_t(input.gcount());
+  }
+  output.flush();
+  if (!output) return std::nullopt;
+  return added;
+}
+
+bool Drives::removeFile(const std::filesystem::path& hostFile) const {
+  std::error_code error;
+  return fs::remove(hostFile, error);
+}
+
+bool Drives::rename(const std::filesystem::path& from, const std::filesystem::path& to) const {
+  std::error_code error;
+  fs::rename(from, to, error);
+  return !error;
+}
+
+bool Drives::makeDirectory(const std::filesystem::path& hostPath) const {
+  std::error_code error;
+  return fs::create_directory(hostPath, error);
+}
+
+bool Drives::removeEmptyDirectory(const std::filesystem::path& hostFolder) const {
+  std::error_code error;
+  const bool empty = fs::is_empty(hostFolder, error);
+  if (error || !empty) return false;
+  return fs::remove(hostFolder, error);
 }
 
 }  // namespace kemt

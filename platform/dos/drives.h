@@ -88,6 +88,35 @@ class Drives {
   // Nothing when that directory does not exist or the pattern is malformed.
   std::optional<std::vector<DirectoryEntry>> list(std::string_view pattern, ListingKinds kinds) const;
 
+  // --- Reading and changing what the drives hold ---
+  // These take host paths that the lookups above handed out (findExisting,
+  // findDirectory, forWriting and the entries of list), so they reach
+  // nothing outside the drives. Each reports failure as a value; the caller
+  // decides what it tells the user.
+
+  // Whether the path names an existing ordinary file.
+  bool isFile(const std::filesystem::path& hostPath) const;
+  // Whether both paths name one existing file, so that copying one onto the other would lose it.
+  bool isSameFile(const std::filesystem::path& source, const std::filesystem::path& target) const;
+  // Every byte of a file; nothing when it cannot be opened.
+  std::optional<std::string> readFile(const std::filesystem::path& hostFile) const;
+  // Copies a file to the target, which it replaces; false when that failed.
+  bool copyFile(const std::filesystem::path& source, const std::filesystem::path& target) const;
+  // Adds a file's bytes at the end of the target, which StartAnew empties (or
+  // creates) first. Returns how many bytes were added; nothing when the
+  // target could not be written or the source read.
+  enum class Appending { StartAnew, AtTheEnd };
+  std::optional<std::uintmax_t> appendFile(const std::filesystem::path& source,
+                                           const std::filesystem::path& target, Appending appending) const;
+  // Removes a file; false when there was none or it could not be removed.
+  bool removeFile(const std::filesystem::path& hostFile) const;
+  // Moves a file or directory to a new name; false when that failed.
+  bool rename(const std::filesystem::path& from, const std::filesystem::path& to) const;
+  // Makes a directory; false when it or a file of that name exists, or it could not be made.
+  bool makeDirectory(const std::filesystem::path& hostPath) const;
+  // Removes an empty directory; false when it holds anything or could not be removed.
+  bool removeEmptyDirectory(const std::filesystem::path& hostFolder) const;
+
  private:
   struct Drive {
     bool mapped = false;

@@ -64,7 +64,7 @@ class DosFiles {
   OpenFile* findInput(int number) const;
 
   Drives& drives_;
-  std::array<std::unique_ptr<OpenFile>, MAX_FILE_NUMBER + 1> files_;  // each empty until opened
+  std::array<std::unique_ptr<OpenFile>, MAX_FILE_NUMBER + 1> files_;  // each starts empty
 };
 
 }  // namespace kemt

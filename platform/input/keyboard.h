@@ -8,6 +8,13 @@
 
 namespace kemt {
 
+// The characters that the keys for ending, editing and dropping a line deliver.
+namespace key_code {
+constexpr char ENTER = 13;
+constexpr char BACKSPACE = 8;
+constexpr char ESCAPE = 27;
+}  // namespace key_code
+
 struct KeyStroke {
   std::uint8_t ascii = 0;
   std::uint8_t scan = 0;

@@ -3,17 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/bios/service_numbers.h"
+
 namespace kemt {
 namespace {
-
-enum Function : std::uint16_t {
-  SHOW = 1,
-  HIDE = 2,
-  GET_POSITION = 3,
-  SET_POSITION = 4,
-  SET_HORIZONTAL_RANGE = 7,
-  SET_VERTICAL_RANGE = 8,
-};
 
 std::uint16_t word(int value) { return std::uint16_t(std::int16_t(value)); }
 int signedOf(std::uint16_t value) { return std::int16_t(value); }
@@ -33,31 +26,31 @@ void MouseDriver::clampToRange() {
   y_ = std::clamp(y_, rangeY1_, rangeY2_);
 }
 
-MouseRegisters MouseDriver::call(MouseRegisters registers) {
+void MouseDriver::call(RegisterBlock& registers) {
   switch (registers.ax) {
-    case SHOW:
+    case mouse_function::SHOW_POINTER:
       if (hideCount_ < 0) ++hideCount_;
       break;
-    case HIDE:
+    case mouse_function::HIDE_POINTER:
       --hideCount_;
       break;
-    case GET_POSITION:
+    case mouse_function::GET_POSITION_AND_BUTTONS:
       registers.bx = device_.buttons;
       registers.cx = word(x());
       registers.dx = word(y());
       break;
-    case SET_POSITION:
+    case mouse_function::SET_POSITION:
       x_ = signedOf(registers.cx);
       y_ = signedOf(registers.dx);
       clampToRange();
       moveRequested_ = true;
       break;
-    case SET_HORIZONTAL_RANGE:
+    case mouse_function::SET_HORIZONTAL_RANGE:
       rangeX1_ = std::min(signedOf(registers.cx), signedOf(registers.dx));
       rangeX2_ = std::max(signedOf(registers.cx), signedOf(registers.dx));
       clampToRange();
       break;
-    case SET_VERTICAL_RANGE:
+    case mouse_function::SET_VERTICAL_RANGE:
       rangeY1_ = std::min(signedOf(registers.cx), signedOf(registers.dx));
       rangeY2_ = std::max(signedOf(registers.cx), signedOf(registers.dx));
       clampToRange();
@@ -65,7 +58,6 @@ MouseRegisters MouseDriver::call(MouseRegisters registers) {
     default:
       break;  // functions this driver does not offer change nothing
   }
-  return registers;
 }
 
 void MouseDriver::standardModeSet(const MouseConvention& convention) {

@@ -10,12 +10,9 @@
 #include <utility>
 
 #include "platform/input/mouse_device.h"
+#include "platform/register_block.h"
 
 namespace kemt {
-
-struct MouseRegisters {
-  std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
-};
 
 // How a screen mode maps driver coordinates to screen pixels.
 struct MouseConvention {
@@ -30,8 +27,9 @@ class MouseDriver {
  public:
   explicit MouseDriver(MouseDevice& device);
 
-  // One call of interrupt 33h. Functions that return nothing leave BX, CX and DX as passed.
-  MouseRegisters call(MouseRegisters registers);
+  // Serves one call of interrupt 33h in place: the function in AX, its results
+  // in BX, CX and DX. Functions that return nothing leave every register as passed.
+  void call(RegisterBlock& registers);
 
   // A standard mode was set: the range becomes the whole new screen, the
   // position stays inside it, visibility and hide counter stay.

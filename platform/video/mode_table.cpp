@@ -41,15 +41,11 @@ constexpr VesaMode VESA_MODES[] = {
 
 }  // namespace
 
-std::span<const StandardMode> standardModes() { return STANDARD_MODES; }
-
 const StandardMode* findStandardMode(int number) {
   const auto found = std::find_if(std::begin(STANDARD_MODES), std::end(STANDARD_MODES),
                                   [number](const StandardMode& mode) { return mode.number == number; });
   return found == std::end(STANDARD_MODES) ? nullptr : found;
 }
-
-std::span<const VesaMode> vesaModes() { return VESA_MODES; }
 
 const VesaMode* findVesaMode(int number) {
   const auto found = std::find_if(std::begin(VESA_MODES), std::end(VESA_MODES),

@@ -2,7 +2,6 @@
 // The display modes that the emulated adapter can show: the graphics
 // library's standard modes 0 to 13 and the VESA 256-colour modes.
 #include <cstdint>
-#include <span>
 
 #include "platform/video/palettes.h"
 
@@ -36,13 +35,9 @@ struct VesaMode {
   int windowGranularityBytes;  // the unit of the window position
 };
 
-// All standard modes, in number order.
-std::span<const StandardMode> standardModes();
 // The standard mode with this number, or null when the library has none (5, 6, negative, above 13).
 const StandardMode* findStandardMode(int number);
 
-// All VESA modes, in number order.
-std::span<const VesaMode> vesaModes();
 // The VESA mode with this number, or null when the adapter has none.
 const VesaMode* findVesaMode(int number);
 

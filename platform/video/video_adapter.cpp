@@ -141,6 +141,24 @@ void VideoAdapter::newLine() {
 
 // Moves the text screen up one row; in a pixel mode the band of pixels
 // under the text rows moves with it and the new last row is colour 0.
+void VideoAdapter::eraseBack() {
+  int row = cursorRow_;
+  int column = cursorColumn_;
+  if (!wrapPending_) {
+    if (column > 1) {
+      --column;
+    } else if (row > 1) {
+      --row;
+      column = columns_;
+    } else {
+      return;
+    }
+  }
+  locate(row, column);
+  write(" ");
+  locate(row, column);
+}
+
 void VideoAdapter::scrollUp() {
   std::copy(characters_.begin() + columns_, characters_.end(), characters_.begin());
   std::copy(attributes_.begin() + columns_, attributes_.end(), attributes_.begin());
@@ -258,18 +276,6 @@ void VideoAdapter::fillVideoMemory(std::uint16_t offset, std::size_t count, std:
   if (run == 0) return;
   std::memset(frameBuffer_.data() + frameBufferIndex(offset), value, run);
   noteFrameBufferWrite();
-}
-
-void VideoAdapter::copyToVideoMemory(std::uint16_t offset, std::span<const std::uint8_t> bytes) {
-  const std::size_t run = frameBufferRun(offset, bytes.size());
-  if (run == 0) return;
-  std::memcpy(frameBuffer_.data() + frameBufferIndex(offset), bytes.data(), run);
-  noteFrameBufferWrite();
-}
-
-std::span<std::uint8_t> VideoAdapter::videoWindowForWriting() {
-  noteFrameBufferWrite();
-  return std::span<std::uint8_t>(frameBuffer_).subspan(frameBufferIndex(0), frameBufferRun(0, pc::VIDEO_WINDOW_BYTES));
 }
 
 ShownFrame VideoAdapter::shownFrame() const {

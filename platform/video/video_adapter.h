@@ -106,6 +106,11 @@ class VideoAdapter {
   void write(std::string_view text);
   // Moves the cursor to the start of the next row, scrolling at the bottom.
   void newLine();
+  // Takes back the last character printed, for line editing: blanks the cell
+  // left of the cursor (at the end of the row above in the first column; the
+  // cursor's own cell when a character in the last column waits to wrap) and
+  // leaves the cursor there. Nothing happens at the top left.
+  void eraseBack();
   // The text colour, masked to the shown mode's colours.
   void setForeground(int colour) { foreground_ = colour & (colourCount_ - 1); }
   int foreground() const { return foreground_; }
@@ -155,10 +160,6 @@ class VideoAdapter {
   void writeVideoMemory(std::uint16_t offset, std::uint8_t value);
   // Writes count bytes from an offset, stopping at the end of the window or of the frame buffer.
   void fillVideoMemory(std::uint16_t offset, std::size_t count, std::uint8_t value);
-  void copyToVideoMemory(std::uint16_t offset, std::span<const std::uint8_t> bytes);
-  // The window's bytes, cut short where the frame buffer ends (empty when it
-  // ends before the window), for writing runs directly; counts as a visible change.
-  std::span<std::uint8_t> videoWindowForWriting();
 
   // --- For the front ends ---
 

@@ -180,6 +180,22 @@ TEST_F(CommandInterpreterTest, CopiesFiles) {
   EXPECT_FALSE(fs::exists(c() / "X.TXT"));
 }
 
+TEST_F(CommandInterpreterTest, JoiningStopsAtAPartThatAddsNothing) {
+  put(c() / "1.jn", "one");
+  put(c() / "2.jn", "");
+  put(c() / "3.jn", "three");
+  EXPECT_EQ(run("COPY *.JN ALL.TXT"),
+            (Lines{"1.JN", "2.JN", "Access denied", "3.JN", "Access denied", "        1 file(s) copied"}));
+  EXPECT_EQ(contents(c() / "ALL.TXT"), "one");
+
+  // A part that is the joined file itself is left out; the file starts anew with the first part.
+  put(c() / "x.ab", "x");
+  put(c() / "y.ab", "y");
+  EXPECT_EQ(run("COPY *.AB Y.AB"),
+            (Lines{"X.AB", "Y.AB", "File cannot be copied onto itself", "        1 file(s) copied"}));
+  EXPECT_EQ(contents(c() / "y.ab"), "x");
+}
+
 TEST_F(CommandInterpreterTest, DeletesAndAsksBeforeDeletingEverything) {
   put(c() / "a.txt", "A");
   put(c() / "b.dat", "B");

@@ -258,6 +258,59 @@ TEST_F(DrivesTest, HostileNamesAreRefusedCleanly) {
   EXPECT_EQ(paths->forWriting(std::string(255, 'L')), c() / std::string(255, 'L'));
 }
 
+TEST_F(DrivesTest, AppendingStartsAnewOrAddsAndCountsTheBytes) {
+  put(c() / "one.txt", "one");
+  put(c() / "empty.txt", "");
+  put(c() / "all.txt", "old contents");
+  const fs::path all = *paths->forWriting("ALL.TXT");
+  EXPECT_EQ(paths->appendFile(c() / "one.txt", all, Drives::Appending::StartAnew), 3u);
+  EXPECT_EQ(paths->appendFile(c() / "empty.txt", all, Drives::Appending::AtTheEnd), 0u);
+  EXPECT_EQ(paths->appendFile(c() / "one.txt", all, Drives::Appending::AtTheEnd), 3u);
+  EXPECT_EQ(contents(all), "oneone");
+  // A source that cannot be read adds nothing, but starting anew has emptied the target.
+  EXPECT_EQ(paths->appendFile(c() / "missing.txt", all, Drives::Appending::StartAnew), std::nullopt);
+  EXPECT_EQ(contents(all), "");
+  EXPECT_EQ(paths->appendFile(c() / "one.txt", c() / "no" / "such.txt", Drives::Appending::StartAnew),
+            std::nullopt);
+}
+
+TEST_F(DrivesTest, FilesAreReadCopiedRenamedAndRemoved) {
+  put(c() / "a.txt", std::string("with\0zero\x1A", 10));
+  const fs::path source = *paths->findExisting("A.TXT");
+  EXPECT_TRUE(paths->isFile(source));
+  EXPECT_FALSE(paths->isFile(c()));
+  EXPECT_EQ(paths->readFile(source), std::string("with\0zero\x1A", 10));  // every byte
+  EXPECT_EQ(paths->readFile(c() / "missing.txt"), std::nullopt);
+
+  const fs::path copy = *paths->forWriting("B.TXT");
+  EXPECT_FALSE(paths->isSameFile(source, copy));  // no copy yet
+  EXPECT_TRUE(paths->copyFile(source, copy));
+  EXPECT_TRUE(paths->copyFile(source, copy));  // replaces what is there
+  EXPECT_FALSE(paths->isSameFile(source, copy));
+  EXPECT_TRUE(paths->isSameFile(source, *paths->findExisting("a.txt")));
+  EXPECT_FALSE(paths->copyFile(c() / "missing.txt", copy));
+
+  const fs::path renamed = *paths->forWriting("C.TXT");
+  EXPECT_TRUE(paths->rename(copy, renamed));
+  EXPECT_FALSE(paths->rename(copy, renamed));  // it is gone from the old name
+  EXPECT_TRUE(paths->removeFile(renamed));
+  EXPECT_FALSE(paths->removeFile(renamed));
+  EXPECT_FALSE(paths->findExisting("C.TXT"));
+}
+
+TEST_F(DrivesTest, OnlyEmptyDirectoriesAreRemoved) {
+  const fs::path sub = *paths->forWriting("SUB");
+  EXPECT_TRUE(paths->makeDirectory(sub));
+  EXPECT_FALSE(paths->makeDirectory(sub));  // it exists already
+  EXPECT_FALSE(paths->makeDirectory(*paths->findExisting("SUB") / "deeper" / "deepest"));
+  put(sub / "keep.txt", "k");
+  EXPECT_FALSE(paths->removeEmptyDirectory(sub));
+  EXPECT_TRUE(fs::exists(sub / "keep.txt"));
+  fs::remove(sub / "keep.txt");
+  EXPECT_TRUE(paths->removeEmptyDirectory(sub));
+  EXPECT_FALSE(paths->removeEmptyDirectory(sub));
+}
+
 TEST_F(DrivesTest, RootsAndCurrentDirectoriesAreKnown) {
   fs::create_directories(c() / "sub" / "deep");
   ASSERT_TRUE(paths->mapDrive('A', base_ / "a"));

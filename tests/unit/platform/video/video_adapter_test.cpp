@@ -15,6 +15,7 @@
 #include "platform/video/video_adapter.h"
 #include "platform/video/charsets.h"
 #include "platform/bios/video_bios.h"
+#include "platform/bios/service_numbers.h"
 
 namespace kemt {
 namespace {
@@ -35,7 +36,8 @@ RegisterBlock callVideoBios(VideoAdapter& display, std::uint16_t ax, std::uint16
   registers.ax = ax;
   registers.bx = bx;
   registers.dx = dx;
-  VideoBios(display).interrupt10(registers);
+  Memory memory;
+  VideoBios(display).interrupt10(registers, memory);
   return registers;
 }
 
@@ -424,10 +426,10 @@ TEST(DisplayText, PrintingInAPixelModeDrawsTheGlyphsAndKeepsTheGrid) {
     const std::uint8_t* glyphA;
     int foreground;
   } cases[] = {
-      {13, 8, pc::CHARSET_8X8['A'], 130},
-      {9, 14, pc::CHARSET_8X14['A'], 3},
-      {3, 14, pc::CHARSET_8X14['A'], 1},
-      {12, 16, pc::CHARSET_8X16['A'], 12},
+      {13, 8, pc::CHARSET_8X8[std::size_t('A')], 130},
+      {9, 14, pc::CHARSET_8X14[std::size_t('A')], 3},
+      {3, 14, pc::CHARSET_8X14[std::size_t('A')], 1},
+      {12, 16, pc::CHARSET_8X16[std::size_t('A')], 12},
   };
   VideoAdapter display;
   for (const auto& test : cases) {
@@ -467,7 +469,7 @@ TEST(DisplayText, ScrollingInAPixelModeMovesThePixelsOfTheTextRows) {
   display.newLine();
   EXPECT_EQ(display.rowText(24).substr(0, 1), "X");
   EXPECT_EQ(display.rowText(25), blanks(40));
-  expectGlyphAt(display.shownFrame(), 0, 23 * 8, pc::CHARSET_8X8['X'], 8, 15, 0);
+  expectGlyphAt(display.shownFrame(), 0, 23 * 8, pc::CHARSET_8X8[std::size_t('X')], 8, 15, 0);
   EXPECT_EQ(display.readPixel(319, 191), 2);
   EXPECT_EQ(display.readPixel(319, 199), 0);
 
@@ -513,7 +515,7 @@ TEST(DisplayVideoBios, VesaModeSetShowsTheFrameBuffer) {
   for (const auto& expected : cases) {
     SCOPED_TRACE(expected.mode);
     ASSERT_TRUE(display.setMode(12));
-    EXPECT_EQ(callVideoBios(display, 0x4F02, expected.mode).ax, VideoBios::VESA_DONE);
+    EXPECT_EQ(callVideoBios(display, 0x4F02, expected.mode).ax, video_status::VESA_DONE);
     EXPECT_EQ(display.shownVesaMode(), expected.mode);
     EXPECT_EQ(display.mode(), 12);  // the standard mode underneath
     EXPECT_EQ(display.widthPixels(), expected.width);
@@ -530,7 +532,7 @@ TEST(DisplayVideoBios, VesaModeSetShowsTheFrameBuffer) {
     EXPECT_EQ(frame.pixels.size(), std::size_t(expected.width) * std::size_t(expected.height));
   }
   // The linear frame buffer flag (bit 14) is accepted.
-  EXPECT_EQ(callVideoBios(display, 0x4F02, 0x4101).ax, VideoBios::VESA_DONE);
+  EXPECT_EQ(callVideoBios(display, 0x4F02, 0x4101).ax, video_status::VESA_DONE);
   EXPECT_EQ(display.shownVesaMode(), 0x101);
 }
 
@@ -541,7 +543,7 @@ TEST(DisplayVideoBios, AnUnknownVesaModeFailsAndChangesNothing) {
   display.write("stays");
   const std::uint64_t generation = display.generation();
   for (const std::uint16_t mode : {0x000, 0x013, 0x102, 0x104, 0x106, 0x108, 0x10F, 0x1FF}) {
-    EXPECT_EQ(callVideoBios(display, 0x4F02, mode).ax, VideoBios::VESA_FAILED) << mode;
+    EXPECT_EQ(callVideoBios(display, 0x4F02, mode).ax, video_status::VESA_FAILED) << mode;
   }
   EXPECT_EQ(display.shownVesaMode(), 0x101);
   EXPECT_EQ(display.readPixel(500, 300), 77);
@@ -565,7 +567,7 @@ TEST(DisplayVideoBios, TheWindowMovesInGranularityUnits) {
   // the window shows at 1024 once it starts at 4 × 16 KB.
   callVideoBios(display, 0x4F02, 0x107);
   display.plot(0, 52, 200);
-  EXPECT_EQ(callVideoBios(display, 0x4F05, 0x0000, 4).ax, VideoBios::VESA_DONE);
+  EXPECT_EQ(callVideoBios(display, 0x4F05, 0x0000, 4).ax, video_status::VESA_DONE);
   EXPECT_EQ(display.readVideoMemory(1024), 200);
   display.writeVideoMemory(1025, 201);
   EXPECT_EQ(display.readPixel(1, 52), 201);
@@ -583,7 +585,7 @@ TEST(DisplayVideoBios, TheWindowMovesInGranularityUnits) {
   EXPECT_EQ(display.readVideoMemory(65535 - 4096), 1);
 
   // Window B does not exist.
-  EXPECT_EQ(callVideoBios(display, 0x4F05, 0x0001, 2).ax, VideoBios::VESA_FAILED);
+  EXPECT_EQ(callVideoBios(display, 0x4F05, 0x0001, 2).ax, video_status::VESA_FAILED);
   EXPECT_EQ(display.videoWindowPosition(), 1);
 }
 
@@ -593,22 +595,16 @@ TEST(DisplayVideoBios, WindowAccessesBeyondTheFrameBufferAreHarmless) {
   display.writeVideoMemory(0, 5);
   display.fillVideoMemory(0, 65536, 5);
   EXPECT_EQ(display.readVideoMemory(0), 0);
-  EXPECT_TRUE(display.videoWindowForWriting().empty());
 
   // 640 × 400 = 256000 bytes; a window at 60 × 4 KB = 245760 holds its last 10240.
   callVideoBios(display, 0x4F02, 0x100);
   callVideoBios(display, 0x4F05, 0, 60);
-  EXPECT_EQ(display.videoWindowForWriting().size(), 10240u);
   display.fillVideoMemory(10000, 65536, 9);  // stops at the frame buffer's end
   display.writeVideoMemory(10240, 9);
   display.writeVideoMemory(65535, 9);
   EXPECT_EQ(display.readVideoMemory(10239), 9);
   EXPECT_EQ(display.readVideoMemory(10240), 0);
   EXPECT_EQ(pixelsOf(display, 9), 240);
-  const std::array<std::uint8_t, 4> bytes = {1, 2, 3, 4};
-  display.copyToVideoMemory(10238, bytes);
-  EXPECT_EQ(display.readPixel(638, 399), 1);
-  EXPECT_EQ(display.readPixel(639, 399), 2);
 
   // A window wholly past the end reads 0 and takes nothing.
   callVideoBios(display, 0x4F05, 0, 0xFFFF);
@@ -654,7 +650,7 @@ TEST(DisplayVideoBios, TheLibraryDrawsAndPrintsOnTheShownFrameBuffer) {
   ASSERT_TRUE(display.locate(64, 160));
   display.setForeground(200);
   display.write("W");
-  expectGlyphAt(display.shownFrame(), 159 * 8, 63 * 16, pc::CHARSET_8X16['W'], 16, 200, 0);
+  expectGlyphAt(display.shownFrame(), 159 * 8, 63 * 16, pc::CHARSET_8X16[std::size_t('W')], 16, 200, 0);
   EXPECT_EQ(display.rowText(64).back(), 'W');
 }
 
@@ -702,41 +698,54 @@ TEST(DisplayVideoBios, StateQueriesDescribeTheShownMode) {
   }
 }
 
-TEST(DisplayVideoBios, FunctionalityStateGoesIntoTheCallersBufferAndNoFurther) {
+// The bytes of memory from a segment:offset address on.
+std::vector<std::uint8_t> bytesAt(const Memory& memory, SegmentOffset start, std::size_t count) {
+  const auto block = memory.block(Memory::linear(start), count);
+  return {block.begin(), block.end()};
+}
+
+TEST(DisplayVideoBios, FunctionalityStateGoesIntoMemoryAtEsDiAndNoFurther) {
   VideoAdapter display;
-  std::array<std::uint8_t, 80> memory{};
-  memory.fill(0xEE);
+  Memory memory;
+  std::ranges::fill(memory.block(0x12300, 0x100), 0xEE);
   RegisterBlock registers;
   registers.ax = 0x1B00;
   registers.es = 0x1234;
-  registers.di = 0x0010;
-  VideoBios(display).interrupt10(registers, std::span(memory).first(64));
+  registers.di = 0x0010;  // linear 12350h
+  VideoBios(display).interrupt10(registers, memory);
   EXPECT_EQ(lowByte(registers.ax), 0x1B);
-  EXPECT_EQ(memory[0x31], 3);
-  EXPECT_EQ(memory[0x04], 0x03);
-  EXPECT_EQ(memory[0x22], 25);
-  EXPECT_TRUE(std::all_of(memory.begin() + 64, memory.end(), [](std::uint8_t byte) { return byte == 0xEE; }));
+  const std::vector<std::uint8_t> table = bytesAt(memory, {0x1234, 0x0010}, 64);
+  const VideoBios::StateTable expected = VideoBios(display).functionalityState();
+  EXPECT_TRUE(std::equal(table.begin(), table.end(), expected.begin()));
+  EXPECT_EQ(table[0x31], 3);
+  EXPECT_EQ(table[0x04], 0x03);
+  EXPECT_EQ(table[0x22], 25);
+  EXPECT_EQ(memory.read(0x1234F), 0xEE);
+  EXPECT_EQ(memory.read(0x12350 + 64), 0xEE);
   EXPECT_EQ(registers.es, 0x1234);
   EXPECT_EQ(registers.di, 0x0010);
 
-  // A short buffer takes only its own length.
-  memory.fill(0xEE);
+  // A table that starts near the end of its segment goes on at offset 0 of the same segment.
   registers.ax = 0x1B00;
-  VideoBios(display).interrupt10(registers, std::span(memory).first(8));
-  EXPECT_EQ(memory[4], 0x03);
-  EXPECT_EQ(memory[8], 0xEE);
+  registers.es = 0x2000;
+  registers.di = 0xFFF0;
+  VideoBios(display).interrupt10(registers, memory);
+  EXPECT_EQ(memory.read(0x2FFF0 + 0x04), 0x03);
+  EXPECT_EQ(memory.read(0x20000 + 0x31 - 16), 3);
+  EXPECT_EQ(memory.read(0x30000), 0);
 
   // Another implementation type in BX, or an unknown function, changes nothing.
   for (const auto& [ax, bx] : std::initializer_list<Point>{{0x1B00, 1}, {0x1234, 0}, {0x4F09, 0}}) {
-    memory.fill(0xEE);
+    Memory untouched;
     registers = {};
     registers.ax = std::uint16_t(ax);
     registers.bx = std::uint16_t(bx);
     const RegisterBlock before = registers;
-    VideoBios(display).interrupt10(registers, memory);
+    VideoBios(display).interrupt10(registers, untouched);
     EXPECT_EQ(registers.ax, before.ax);
     EXPECT_EQ(registers.dx, before.dx);
-    EXPECT_EQ(memory[0x31], 0xEE);
+    const auto all = untouched.block(0, Memory::BYTES);
+    EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](std::uint8_t byte) { return byte == 0; }));
   }
 }
 
@@ -752,7 +761,7 @@ TEST(DisplayFrame, TextModeIsRenderedThroughItsGlyphsAndAttributes) {
   EXPECT_EQ(frame.widthPixels, 640);
   EXPECT_EQ(frame.heightPixels, 400);
   ASSERT_EQ(frame.pixels.size(), 640u * 400u);
-  expectGlyphAt(frame, 8, 32, pc::CHARSET_8X16['K'], 16, 14, 1);
+  expectGlyphAt(frame, 8, 32, pc::CHARSET_8X16[std::size_t('K')], 16, 14, 1);
   EXPECT_EQ(frame.pixels[0], 0);  // a blank cell printed in 7 on 0
   ASSERT_NE(frame.palette, nullptr);
   EXPECT_EQ((*frame.palette)[14], (PaletteColour{63, 63, 21}));
@@ -970,6 +979,40 @@ TEST_F(PlatformDisplay, ColoursAreRecordedPerCell) {
   display.write("B");
   EXPECT_EQ(display.attributeAt(1, 1), 3);
   EXPECT_EQ(display.rowText(1).substr(0, 2), "BG");
+}
+
+TEST_F(PlatformDisplay, EraseBackTakesBackTheLastCharacterPrinted) {
+  ASSERT_TRUE(display.locate(3, 1));
+  display.write("abc");
+  display.eraseBack();
+  EXPECT_EQ(trimmed(display.rowText(3)), "ab");
+  expectCursor(3, 3);
+
+  // In the first column it goes back to the end of the row above.
+  ASSERT_TRUE(display.locate(1, 1));
+  display.write(fullRow('A'));
+  ASSERT_TRUE(display.locate(2, 1));
+  display.eraseBack();
+  EXPECT_EQ(trimmed(display.rowText(1)), fullRow('A').substr(0, 79));
+  expectCursor(1, 80);
+
+  // A character just printed in the last column is the one under the cursor,
+  // and what follows is printed there instead of wrapping.
+  ASSERT_TRUE(display.locate(4, 1));
+  display.write(fullRow('A'));
+  display.eraseBack();
+  expectCursor(4, 80);
+  display.write("x");
+  EXPECT_EQ(trimmed(display.rowText(4)), fullRow('A').substr(0, 79) + "x");
+  EXPECT_EQ(trimmed(display.rowText(5)), "");
+
+  // At the top left there is nothing to take back.
+  ASSERT_TRUE(display.locate(1, 1));
+  const std::uint64_t generation = display.generation();
+  display.eraseBack();
+  expectCursor(1, 1);
+  EXPECT_EQ(display.generation(), generation);
+  EXPECT_EQ(display.rowText(1)[0], 'A');
 }
 
 }  // namespace
