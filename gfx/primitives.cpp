@@ -8,6 +8,7 @@
 #include "kernel/base/machine.h"
 #include "kernel/base/window_style.h"
 #include "lang/operands.h"
+#include "platform/bios/service_numbers.h"
 
 namespace kemt {
 namespace {
@@ -37,10 +38,10 @@ std::uint16_t windowOffsetOf(Machine& machine, std::int32_t offset) {
   if (bank != display.currentBank) {
     display.currentBank = std::int16_t(bank);
     RegisterBlock registers;
-    registers.ax = 0x4F05;
-    registers.bx = 0;
+    registers.ax = video_function::VESA_WINDOW_CONTROL;
+    registers.bx = wordOf(video_window::SET_POSITION, video_window::WINDOW_A);
     registers.dx = std::uint16_t(bank * display.bankStepFactor);
-    machine.pc.interrupt(0x10, registers);
+    machine.pc.interrupt(interrupt::VIDEO_BIOS, registers);
   }
   return std::uint16_t(offset - bank * BANK_BYTES);
 }
@@ -86,9 +87,9 @@ void setVesaMode(Machine& machine, int code) {
     display.bankStepFactor = geometry.bankStepFactor;
     display.bytesPerLine = geometry.width;
     RegisterBlock registers;
-    registers.ax = 0x4F02;
+    registers.ax = video_function::SET_VESA_MODE;
     registers.bx = geometry.vbeMode;
-    machine.pc.interrupt(0x10, registers);  // a mode the card lacks fails silently
+    machine.pc.interrupt(interrupt::VIDEO_BIOS, registers);  // a mode the card lacks fails silently
   }
 }
 

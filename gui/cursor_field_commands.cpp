@@ -13,13 +13,12 @@
 #include "kernel/base/waits.h"
 #include "lang/data_cells.h"
 #include "lang/operands.h"
+#include "platform/input/keyboard.h"
 
 namespace kemt {
 namespace {
 
 constexpr int LEFT_BUTTON_ALONE = 1;
-constexpr char ENTER = 13;
-constexpr char BACKSPACE = 8;
 
 // Reads a field's four window coordinates, polls the mouse and tells
 // whether the pointer lies in the field, uncovered by windows of higher slots.
@@ -80,8 +79,8 @@ void commandInput(Machine& machine, Step&) {
   for (;;) {
     const std::string key = waitForKey(machine);
     const char code = key.front();  // an extended key starts with 0
-    if (code == ENTER) break;
-    if (code != BACKSPACE) {
+    if (code == key_code::ENTER) break;
+    if (code != key_code::BACKSPACE) {
       int penX = x + offset, penY = y, length = 0;
       drawText(machine, machine.current(), key, penX, penY, 1, length);
       offset += GLYPH_WIDTH;

@@ -2,11 +2,11 @@
 
 #include "kernel/base/machine.h"
 #include "lang/data_cells.h"
+#include "platform/bios/service_numbers.h"
 
 namespace kemt {
 namespace {
 
-constexpr int MOUSE_INTERRUPT = 0x33;
 
 }  // namespace
 
@@ -23,21 +23,26 @@ void interruptThunk(Machine& machine, int interruptNumber, int ax, int bx, int c
 }
 
 void pollMouse(Machine& machine) {
-  interruptThunk(machine, MOUSE_INTERRUPT, 3, 0, 0, 0);
+  interruptThunk(machine, interrupt::MOUSE_DRIVER, mouse_function::GET_POSITION_AND_BUTTONS, 0, 0,
+                 0);
   machine.dataCells.ramCells[ram_cell::MOUSE_BUTTONS] = machine.mouseState.mouseButtons;
 }
 
-void showPointer(Machine& machine) { interruptThunk(machine, MOUSE_INTERRUPT, 1, 0, 0, 0); }
+void showPointer(Machine& machine) {
+  interruptThunk(machine, interrupt::MOUSE_DRIVER, mouse_function::SHOW_POINTER, 0, 0, 0);
+}
 
-void hidePointer(Machine& machine) { interruptThunk(machine, MOUSE_INTERRUPT, 2, 0, 0, 0); }
+void hidePointer(Machine& machine) {
+  interruptThunk(machine, interrupt::MOUSE_DRIVER, mouse_function::HIDE_POINTER, 0, 0, 0);
+}
 
 void setPointerPos(Machine& machine, int x, int y) {
-  interruptThunk(machine, MOUSE_INTERRUPT, 4, 0, x, y);
+  interruptThunk(machine, interrupt::MOUSE_DRIVER, mouse_function::SET_POSITION, 0, x, y);
 }
 
 void setPointerRange(Machine& machine, int x1, int y1, int x2, int y2) {
-  interruptThunk(machine, MOUSE_INTERRUPT, 7, 0, x1, x2);
-  interruptThunk(machine, MOUSE_INTERRUPT, 8, 0, y1, y2);
+  interruptThunk(machine, interrupt::MOUSE_DRIVER, mouse_function::SET_HORIZONTAL_RANGE, 0, x1, x2);
+  interruptThunk(machine, interrupt::MOUSE_DRIVER, mouse_function::SET_VERTICAL_RANGE, 0, y1, y2);
 }
 
 bool isLeftButtonDown(const Machine& machine) { return (machine.mouseState.mouseButtons & 1) == 1; }

@@ -9,6 +9,7 @@
 #include "kernel/loader.h"
 #include "kernel/task_manager.h"
 #include "lang/syntax/numbers.h"
+#include "platform/input/keyboard.h"
 
 namespace kemt {
 namespace {
@@ -16,7 +17,7 @@ namespace {
 constexpr double STAT_INTERVAL_SECONDS = 0.5;
 constexpr int COUNT_STEP = 2;  // doubled counts over half a second read as commands per second
 constexpr double START_DELAY_SECONDS = 3;
-constexpr std::string_view ESCAPE_KEY = "\x1b";
+constexpr std::string_view ESCAPE_KEY{&key_code::ESCAPE, 1};
 
 // Free memory as the statistics show it; the emulated PC has memory to spare.
 constexpr std::int64_t FREE_FAR_MEMORY_BYTES = 393'216;

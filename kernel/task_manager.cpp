@@ -11,6 +11,7 @@
 #include "kernel/base/waits.h"
 #include "kernel/loader.h"
 #include "lang/syntax/numbers.h"
+#include "platform/input/keyboard.h"
 
 namespace kemt {
 namespace {
@@ -22,8 +23,6 @@ constexpr int RAM_COLUMN = 56;
 constexpr int CPU_COLUMN = 70;
 constexpr double NO_PROGRAM_TONE_HZ = 100;
 constexpr double NO_PROGRAM_TONE_TICKS = 10;
-constexpr char ENTER = 13;
-constexpr char BACKSPACE = 8;
 constexpr int LONGEST_ID_DIGITS = 9;  // more digits name no slot either, and cannot overflow
 
 // The heading row: a text at each column.
@@ -87,11 +86,11 @@ std::string readTypedLine(Machine& machine) {
   for (;;) {
     const std::string key = waitForKey(machine);
     const char code = key.front();
-    if (code == ENTER) {
+    if (code == key_code::ENTER) {
       display.newLine();
       return line;
     }
-    if (code == BACKSPACE) {
+    if (code == key_code::BACKSPACE) {
       if (line.empty()) continue;
       line.pop_back();
       const int row = display.cursorRow(), column = display.cursorColumn() - 1;
