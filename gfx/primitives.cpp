@@ -123,13 +123,13 @@ void setPixel(Machine& machine, int x, int y, int colour) {
   }
 }
 
-void drawWindowLine(Machine& machine, const Slot& window, int& x1, int& y1, int& x2, int& y2, float colour) {
+void drawWindowLine(Machine& machine, const Slot& window, int& x1, int& y1, int& x2, int& y2,
+                    float colour) {
   PointerHidden pointer(machine);
   const int rounded = roundOrRaise(colour);
-  const Slot& slot = window;
   if (!machine.drawing.fastVideo) {
-    if (!machine.pc.video.drawLine(slot.winX1 + x1, slot.winY1 + y1, slot.winX1 + x2,
-                                     slot.winY1 + y2, rounded)) {
+    if (!machine.pc.video.drawLine(window.winX1 + x1, window.winY1 + y1, window.winX1 + x2,
+                                   window.winY1 + y2, rounded)) {
       raiseRuntimeError();
     }
     return;
@@ -155,23 +155,23 @@ void drawLineInWindow(Machine& machine, const Slot& window, int x1, int y1, int 
   drawWindowLine(machine, window, x1, y1, x2, y2, colour);
 }
 
-void fillWindowBox(Machine& machine, const Slot& window, int& x1, int& y1, int& x2, int& y2, float colour) {
+void fillWindowBox(Machine& machine, const Slot& window, int& x1, int& y1, int& x2, int& y2,
+                   float colour) {
   PointerHidden pointer(machine);
   const int rounded = roundOrRaise(colour);
-  const Slot& slot = window;
   if (!machine.drawing.fastVideo) {
     if (machine.winStyle == window_style::NO_LIBRARY_BOXES) return;
-    if (!machine.pc.video.fillBox(slot.winX1 + x1, slot.winY1 + y1, slot.winX1 + x2,
-                                    slot.winY1 + y2, rounded)) {
+    if (!machine.pc.video.fillBox(window.winX1 + x1, window.winY1 + y1, window.winX1 + x2,
+                                  window.winY1 + y2, rounded)) {
       raiseRuntimeError();
     }
     return;
   }
   const DrawingState& display = machine.drawing;
-  x1 += slot.winX1;
-  x2 += slot.winX1;
-  y1 += slot.winY1;
-  y2 += slot.winY1;
+  x1 += window.winX1;
+  x2 += window.winX1;
+  y1 += window.winY1;
+  y2 += window.winY1;
   if (x2 > display.screenWidth - 1) x2 = display.screenWidth - 1;
   if (y2 > display.screenHeight - 1) y2 = display.screenHeight - 1;
   // Row by row, left to right, in runs that stay inside one bank; pixels
