@@ -11,6 +11,7 @@
 #include "platform/dos/environment.h"
 #include "platform/host_link.h"
 #include "platform/dos/drives.h"
+#include "platform/hardware.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/mouse_device.h"
 #include "platform/input/mouse_driver.h"
@@ -18,18 +19,20 @@
 #include "platform/memory.h"
 #include "platform/register_block.h"
 #include "platform/port_bus.h"
+#include "platform/sound/audio_mixer.h"
 #include "platform/sound/speaker.h"
 
 namespace kemt {
 
 class Pc {
  public:
-  Pc(HostLink& host, Clock clock, std::filesystem::path currentDirectory)
-      : clock(clock), drives(std::move(currentDirectory)), files(drives), host_(host) {}
+  Pc(HostLink& host, Clock clock, std::filesystem::path currentDirectory, PcHardware hardware = {})
+      : clock(clock), hardware(hardware), drives(std::move(currentDirectory)), files(drives), host_(host) {}
   Pc(const Pc&) = delete;
   Pc& operator=(const Pc&) = delete;
 
   Clock clock;
+  const PcHardware hardware;
   Memory memory;  // the 1 MB that ES:DI buffers and block transfers use
   Keyboard keyboard;
   MouseDevice mouseDevice;
@@ -41,6 +44,7 @@ class Pc {
   Environment environment;
   HostCommands hostCommands = HostCommands::Refused;
   PortBus ports;
+  AudioMixer mixer;  // what every device sounds, for the front end
   Speaker speaker;
 
   // Lets the front end deliver input when it asked to run again; cheap enough

@@ -15,6 +15,7 @@
 #include "lang/directory_search.h"
 #include "platform/halt.h"
 #include "platform/pc.h"
+#include "sound/sound_state.h"
 
 namespace kemt {
 
@@ -58,6 +59,7 @@ class Machine {
   DataCells dataCells;
   DirectorySearch directorySearch;
   std::string fontGlyphs;
+  SoundState sound;
 
   Slot& current() { return slots[std::size_t(curSlot)]; }
   // Marks a slot as holding a program or free; the scheduler finds running slots from this.
