@@ -1,8 +1,56 @@
 #include "host/dump.h"
 
+#include <optional>
+#include <string_view>
+
 #include "host/text_encoding.h"
+#include "platform/pc.h"
 
 namespace kemt {
+namespace {
+
+std::string_view soundCardName(SoundCardType type) {
+  switch (type) {
+    case SoundCardType::None:
+      return "none";
+    case SoundCardType::SoundBlaster:
+      return "sb";
+    case SoundCardType::SoundBlasterPro:
+      return "sbpro";
+    case SoundCardType::SoundBlaster16:
+      return "sb16";
+  }
+  return "none";
+}
+
+// The sound card's own state: what it is, its DSP and the DMA transfer last
+// programmed for it.
+void dumpSoundCard(const Pc& pc, nlohmann::ordered_json& sound) {
+  const SoundBlaster& card = pc.soundBlaster;
+  sound["card"] = soundCardName(pc.hardware.soundCard);
+  sound["dspVersion"] = card.versionText();
+  sound["speakerOn"] = card.speakerOn();
+  sound["masterVolume"] = pc.hardware.soundCard == SoundCardType::None ? 0 : card.masterVolume();
+  sound["dsp"] = {
+      {"blocksStarted", card.blocksStarted()},
+      {"timeConstant", card.timeConstant()},
+      {"rate", card.rateHz()},
+      {"highSpeed", card.highSpeed()},
+      {"lastCount", card.lastCount()},
+  };
+  if (const std::optional<DmaProgram>& program = pc.dma.lastProgrammed()) {
+    sound["dma"] = {
+        {"channel", program->channel},
+        {"address", program->linearAddress},
+        {"count", program->count},
+        {"mode", program->mode},
+    };
+  } else {
+    sound["dma"] = nullptr;
+  }
+}
+
+}  // namespace
 
 nlohmann::ordered_json dumpMachine(const Machine& machine, EndReason reason) {
   using nlohmann::ordered_json;
@@ -73,6 +121,10 @@ nlohmann::ordered_json dumpMachine(const Machine& machine, EndReason reason) {
     screen.push_back(bytesToUtf8(pc.video.rowText(row)));
   }
   dump["textScreen"] = std::move(screen);
+
+  ordered_json sound;
+  dumpSoundCard(pc, sound);
+  dump["sound"] = std::move(sound);
   return dump;
 }
 
