@@ -73,6 +73,21 @@ nlohmann::ordered_json dumpMachine(const Machine& machine, EndReason reason) {
     screen.push_back(bytesToUtf8(pc.video.rowText(row)));
   }
   dump["textScreen"] = std::move(screen);
+
+  const ClipState& clip = machine.sound.clip;
+  dump["sound"]["clip"] = {
+      {"active", int(clip.active)},
+      {"slot", clip.slot},
+      {"width1", clip.width1},
+      {"height1", clip.height1},
+      {"offsetX", clip.offsetX},
+      {"offsetY", clip.offsetY},
+      {"originX", clip.originX},
+      {"originY", clip.originY},
+      {"skip1", clip.skip1},
+      {"stepsPerFrame", clip.stepsPerFrame},
+      {"framesPainted", clip.framesPainted},
+  };
   return dump;
 }
 
