@@ -12,6 +12,7 @@
 #include "kernel/base/machine.h"
 #include "kernel/base/waits.h"
 #include "lang/data_cells.h"
+#include "sound/clip.h"
 
 namespace kemt {
 namespace {
@@ -193,9 +194,8 @@ bool scanCloseBoxes(Machine& machine) {
   return false;
 }
 
-}  // namespace
-
-void windowManagerStep(Machine& machine, int lastSlot) {
+// The mouse's part of the step: a drag or a close, else the repair pass when one is due.
+void serviceMouse(Machine& machine, int lastSlot) {
   pollMouse(machine);
   // Nothing runs between this poll and the one the close-box scan starts
   // with, so it serves both; and the hit tests only matter with the button down.
@@ -212,6 +212,14 @@ void windowManagerStep(Machine& machine, int lastSlot) {
     if (lastSlot > 1 && scanCloseBoxes(machine)) return;
   }
   if (machine.repairFlag) repairPass(machine);
+}
+
+}  // namespace
+
+void windowManagerStep(Machine& machine, int lastSlot) {
+  serviceMouse(machine, lastSlot);
+  // Last, so that a clip follows its window as soon as the window has moved.
+  if (machine.sound.clip.active) clipStep(machine);
 }
 
 void repairPass(Machine& machine) {

@@ -10,6 +10,7 @@ class Machine;
 // One pass over the mouse: a drag or a close, else the repair pass when one
 // is due. Only the window of `lastSlot`, the slot that ran the previous
 // step, can be dragged; no close box is looked for after a step of slot 1.
+// Then, while a clip is active, one call of the clip painter.
 void windowManagerStep(Machine& machine, int lastSlot);
 
 // Sends every running program, in slot order, to the line after its first

@@ -124,6 +124,20 @@ nlohmann::ordered_json dumpMachine(const Machine& machine, EndReason reason) {
 
   ordered_json sound;
   dumpSoundCard(pc, sound);
+  const ClipState& clip = machine.sound.clip;
+  sound["clip"] = {
+      {"active", int(clip.active)},
+      {"slot", clip.slot},
+      {"width1", clip.width1},
+      {"height1", clip.height1},
+      {"offsetX", clip.offsetX},
+      {"offsetY", clip.offsetY},
+      {"originX", clip.originX},
+      {"originY", clip.originY},
+      {"skip1", clip.skip1},
+      {"stepsPerFrame", clip.stepsPerFrame},
+      {"framesPainted", clip.framesPainted},
+  };
   dump["sound"] = std::move(sound);
   return dump;
 }

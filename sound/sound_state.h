@@ -26,16 +26,17 @@ struct WavePlayer {
   bool atEnd = false;         // a read stopped short of a whole block
 };
 
-// The clip that plays in a program's window.
+// The clip that plays in a program's window. The clip file is file 27,
+// positioned after its header while the clip is active.
 struct ClipState {
   bool active = false;
-  int slot = 0;
+  int slot = 0;                           // the program that started the clip
   std::int16_t width1 = 0, height1 = 0;   // width − 1 and height − 1, in pixels
   std::int16_t offsetX = 0, offsetY = 0;  // inside the window
-  std::int16_t originX = 0, originY = 0;  // on the screen: the window's edge plus the offsets
-  std::int16_t skip1 = 0;                 // frames skipped − 1
-  std::int16_t stepsPerFrame = 0;
-  std::int64_t calls = 0;                 // painter calls since the clip started
+  int originX = 0, originY = 0;           // on the screen: the window's edge plus the offsets
+  std::int16_t skip1 = 0;                 // frames skipped after each painted frame, − 1
+  std::int16_t stepsPerFrame = 0;         // painter calls per painted frame; 0 and below count as 1
+  int callsSinceFrame = 0;                // painter calls since the last painted frame
   std::int64_t framesPainted = 0;
 };
 

@@ -1,0 +1,9 @@
+#pragma once
+// The commands of sound: tones, music, waves and clips.
+#include "kernel/base/command_table.h"
+
+namespace kemt {
+
+extern const CommandTable CLIP_COMMANDS;
+
+}  // namespace kemt
