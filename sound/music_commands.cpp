@@ -11,11 +11,10 @@ namespace {
 
 // Returns when the speaker's notes allow: at `untilMicros` (a foreground
 // note's end), and in any mode not before the background queue has room.
-// The whole system waits meanwhile; `eachPass` runs whenever the wait resumes.
-template <typename EachPass>
-void waitForSpeaker(Machine& machine, std::int64_t untilMicros, EachPass eachPass) {
+// The whole system waits meanwhile; the lambda runs whenever the wait resumes.
+void waitForSpeaker(Machine& machine, std::int64_t untilMicros) {
   const std::int64_t room = machine.pc.speaker.queueFullUntilMicros();
-  waitUntilMicros(machine, std::max(untilMicros, room), eachPass);
+  waitUntilMicros(machine, std::max(untilMicros, room), [] {});
 }
 
 void commandSound(Machine& machine, Step&) {
@@ -25,14 +24,14 @@ void commandSound(Machine& machine, Step&) {
   Speaker& speaker = machine.pc.speaker;
   const std::int64_t end = speaker.tone(frequencyHz, std::max<std::int16_t>(durationTicks, 1));
   const bool foreground = speaker.settings().mode == MusicMode::Foreground;
-  waitForSpeaker(machine, foreground ? end : 0, [] {});
+  waitForSpeaker(machine, foreground ? end : 0);
 }
 
 void commandPlay(Machine& machine, Step&) {
   const std::string_view text = readTextOperand(machine);
   const PlayResult result = machine.pc.speaker.play(text);
   if (result.error != MusicStringError::None) raiseRuntimeError();
-  waitForSpeaker(machine, result.foregroundEndMicros, [] {});
+  waitForSpeaker(machine, result.foregroundEndMicros);
 }
 
 }  // namespace
