@@ -50,6 +50,18 @@ void dumpSoundCard(const Pc& pc, nlohmann::ordered_json& sound) {
   }
 }
 
+const char* articulationName(Articulation articulation) {
+  switch (articulation) {
+    case Articulation::Normal:
+      return "normal";
+    case Articulation::Legato:
+      return "legato";
+    case Articulation::Staccato:
+      return "staccato";
+  }
+  return "normal";
+}
+
 }  // namespace
 
 nlohmann::ordered_json dumpMachine(const Machine& machine, EndReason reason) {
@@ -124,6 +136,20 @@ nlohmann::ordered_json dumpMachine(const Machine& machine, EndReason reason) {
 
   ordered_json sound;
   dumpSoundCard(pc, sound);
+  const Speaker& speaker = pc.speaker;
+  const MusicSettings& music = speaker.settings();
+  sound["music"] = {
+      {"tempo", music.tempo},
+      {"octave", music.octave},
+      {"length", music.length},
+      {"articulation", articulationName(music.articulation)},
+      {"foreground", music.mode == MusicMode::Foreground},
+      {"queued", speaker.queued()},
+  };
+  sound["speaker"] = {
+      {"on", pc.pcSpeaker.sounding()},
+      {"frequency", pc.pcSpeaker.frequencyHz()},
+  };
   const ClipState& clip = machine.sound.clip;
   sound["clip"] = {
       {"active", int(clip.active)},

@@ -22,6 +22,7 @@ const CommandTable* const COMMAND_TABLES[] = {
     &MOUSE_COMMANDS,        &WINDOW_COMMANDS,   &WIDGET_COMMANDS,    &CURSOR_FIELD_COMMANDS,
     &PROGRAM_COMMANDS,
     &CLIP_COMMANDS,
+    &MUSIC_COMMANDS,
 };
 
 using HandlerTable = std::array<CommandHandler, std::size_t(CommandId::Count)>;

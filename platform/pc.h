@@ -23,6 +23,7 @@
 #include "platform/sound/audio_mixer.h"
 #include "platform/sound/fm_chip.h"
 #include "platform/sound/sound_blaster.h"
+#include "platform/sound/pc_speaker.h"
 #include "platform/sound/speaker.h"
 
 namespace kemt {
@@ -33,6 +34,8 @@ class Pc {
       : clock(clock), hardware(hardware), video(hardware.video), drives(std::move(currentDirectory)), files(drives), host_(host) {
     memory.write(Memory::linear(MODEL_BYTE_ADDRESS), MODEL_BYTE);
     attachSoundDevices();
+    ports.attach(PcSpeaker::TIMER_DATA_PORT, 2, pcSpeaker);  // 42h data, 43h control
+    ports.attach(PcSpeaker::SYSTEM_CONTROL_PORT, 1, pcSpeaker);
   }
   Pc(const Pc&) = delete;
   Pc& operator=(const Pc&) = delete;
@@ -51,15 +54,18 @@ class Pc {
   HostCommands hostCommands = HostCommands::Refused;
   PortBus ports;
   AudioMixer mixer;  // what every device sounds, for the front end
-  Speaker speaker;
+  PcSpeaker pcSpeaker{clock, mixer};
+  Speaker speaker{clock, pcSpeaker};  // the BIOS's speaker service: beep, tones, music
   DmaController dma;
   SoundBlaster soundBlaster{hardware.soundCard, clock, dma, memory, mixer};
   FmChip fmChip{clock};
 
-  // Lets the front end deliver input when it asked to run again; cheap enough
-  // to call before every command.
+  // Plays the speaker's due notes and lets the front end deliver input when
+  // it asked to run again; cheap enough to call before every command.
   void poll() {
-    if (clock.nowMicros() >= serviceDueMicros_) serviceDueMicros_ = host_.service(*this);
+    const std::int64_t now = clock.nowMicros();
+    if (now >= speaker.nextChangeMicros()) speaker.advance(now);
+    if (now >= serviceDueMicros_) serviceDueMicros_ = host_.service(*this);
   }
   // Waits until the deadline or, where the wait wakes on input, until input comes.
   void idleUntil(std::int64_t deadlineMicros, WakeOn wake) {

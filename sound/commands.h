@@ -5,5 +5,6 @@
 namespace kemt {
 
 extern const CommandTable CLIP_COMMANDS;
+extern const CommandTable MUSIC_COMMANDS;
 
 }  // namespace kemt
