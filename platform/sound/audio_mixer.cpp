@@ -47,9 +47,12 @@ void AudioMixer::renderUntil(std::int64_t micros, std::vector<std::int16_t>& fra
     const std::size_t count = std::size_t(std::min<std::int64_t>(end - framesRendered_, CHUNK_FRAMES));
     const std::span<float> mix(mix_.data(), count);
     std::fill(mix.begin(), mix.end(), 0.0f);
-    speaker_.render(mix);
-    card_.render(mix);
-    for (const float value : mix) frames.push_back(clampedFrame(value));
+    const bool speakerSounded = speaker_.render(mix);
+    const bool cardSounded = card_.render(mix);
+    if (speakerSounded || cardSounded)
+      for (const float value : mix) frames.push_back(clampedFrame(value));
+    else
+      frames.insert(frames.end(), count, 0);
     framesRendered_ += std::int64_t(count);
   }
 }

@@ -170,9 +170,11 @@ void CardTrack::renderStream(Stream& stream, std::span<float> mix) {
   }
 }
 
-void CardTrack::render(std::span<float> mix) {
+bool CardTrack::render(std::span<float> mix) {
+  const bool sounded = !streams_.empty();
   for (std::size_t done = 0; done < mix.size(); done += CHUNK_FRAMES)
     renderChunk(mix.subspan(done, std::min(CHUNK_FRAMES, mix.size() - done)));
+  return sounded;
 }
 
 void CardTrack::renderChunk(std::span<float> mix) {

@@ -39,8 +39,9 @@ class CardTrack {
 
   // Renders from output frame `frame` on.
   void start(std::int64_t frame);
-  // Adds the next mix.size() frames to `mix`.
-  void render(std::span<float> mix);
+  // Adds the next mix.size() frames to `mix`; false when no block sounds
+  // there and `mix` is untouched.
+  bool render(std::span<float> mix);
 
   // The samples and level changes waiting to be rendered.
   std::size_t queued() const;

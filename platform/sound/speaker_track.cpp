@@ -97,7 +97,8 @@ void SpeakerTrack::activate() {
 // Whether nothing drawn so far can sound in the frames still to come.
 bool SpeakerTrack::settled() const { return lastSounding_ < nextFrame_ * OVERSAMPLING - REACH_DRAWN; }
 
-void SpeakerTrack::render(std::span<float> mix) {
+bool SpeakerTrack::render(std::span<float> mix) {
+  bool sounded = false;
   std::size_t done = 0;
   while (done < mix.size()) {
     const std::size_t left = mix.size() - done;
@@ -114,9 +115,11 @@ void SpeakerTrack::render(std::span<float> mix) {
     }
     const std::size_t count = std::min<std::size_t>(left, CHUNK_FRAMES);
     produce(mix.subspan(done, count));
+    sounded = true;
     done += count;
     if (settled()) active_ = false;
   }
+  return sounded;
 }
 
 // Converts the next mix.size() frames (at most one chunk) and adds them.

@@ -34,8 +34,9 @@ class SpeakerTrack {
   void toneFrom(std::int64_t micros, double frequencyHz);
   // Renders from output frame `frame` on.
   void start(std::int64_t frame);
-  // Adds the next mix.size() frames to `mix`.
-  void render(std::span<float> mix);
+  // Adds the next mix.size() frames to `mix`; false when they were surely
+  // silent and `mix` is untouched.
+  bool render(std::span<float> mix);
   // The tone changes waiting to be rendered.
   std::size_t queued() const { return changes_.size(); }
 
