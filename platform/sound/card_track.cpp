@@ -32,7 +32,7 @@ void CardTrack::block(double startSeconds, double rateHz, std::vector<std::uint8
   if (!Resampler::validRatio(ratio)) return;
   const double lengthSeconds = double(samples.size()) / rateHz;
   const auto append = [&](Stream& stream) {
-    stream.input.reserve(stream.input.size() - stream.inputTaken + samples.size());
+    stream.input.reserve(stream.input.size() + samples.size());
     for (const std::uint8_t sample : samples) stream.input.push_back((float(sample) - 128.0f) * SAMPLE_STEP);
     stream.joinSeconds = startSeconds + lengthSeconds;
   };
@@ -46,13 +46,18 @@ void CardTrack::block(double startSeconds, double rateHz, std::vector<std::uint8
     }
     if (last.joinable) close(last);
   }
+  // A block that starts while others still sound cuts them off.
+  const std::int64_t startFrame = frameOfSeconds(startSeconds);
+  for (Stream& stream : streams_)
+    if (startSeconds < stream.joinSeconds - JOIN_TOLERANCE_SECONDS) fadeOut(stream, startFrame);
+  dropFadedOut();
   // The stream begins with silence, so that the frames before its first
   // sample carry the start of the rise; the first sample stays in its frame.
   Stream stream(ratio);
   stream.rateHz = rateHz;
   const std::size_t lead = reachSamples(ratio);
   stream.input.assign(lead, 0.0f);
-  stream.nextFrame = frameOfSeconds(startSeconds) - std::int64_t(std::floor(double(lead) * ratio));
+  stream.nextFrame = startFrame - std::int64_t(std::floor(double(lead) * ratio));
   // A block that has died away before the frames still to come is not kept.
   const double lastFrame = double(stream.nextFrame) + double(lead + samples.size() + lead) * ratio;
   if (lastFrame < double(nextFrame_)) return;
@@ -62,13 +67,23 @@ void CardTrack::block(double startSeconds, double rateHz, std::vector<std::uint8
 
 void CardTrack::halt(std::int64_t micros) {
   if (!started_) return;
-  const std::int64_t frame = std::max(frameOfMicros(micros), nextFrame_);
-  for (Stream& stream : streams_) {
-    if (!stream.halted || frame < stream.fadeFrame) stream.fadeFrame = frame;
-    stream.halted = true;
-    stream.joinable = false;
-  }
-  std::erase_if(streams_, [](const Stream& stream) { return stream.nextFrame >= stream.fadeFrame + FADE_FRAMES; });
+  for (Stream& stream : streams_) fadeOut(stream, frameOfMicros(micros));
+  dropFadedOut();
+}
+
+// The stream fades out from `frame` on (or from the next frame still to
+// render) and takes no more blocks.
+void CardTrack::fadeOut(Stream& stream, std::int64_t frame) {
+  frame = std::max(frame, nextFrame_);
+  if (!stream.fading || frame < stream.fadeFrame) stream.fadeFrame = frame;
+  stream.fading = true;
+  stream.joinable = false;
+}
+
+void CardTrack::dropFadedOut() {
+  std::erase_if(streams_, [](const Stream& stream) {
+    return stream.fading && stream.nextFrame >= stream.fadeFrame + FADE_FRAMES;
+  });
 }
 
 void CardTrack::speaker(std::int64_t micros, bool on) {
@@ -145,7 +160,7 @@ std::size_t CardTrack::convert(Stream& stream, std::span<float> output) {
 // Adds the stream's part of the frames from nextFrame_ on to `mix`.
 void CardTrack::renderStream(Stream& stream, std::span<float> mix) {
   const std::int64_t end = nextFrame_ + std::int64_t(mix.size());
-  const std::int64_t fadeEnd = stream.halted ? stream.fadeFrame + FADE_FRAMES : std::numeric_limits<std::int64_t>::max();
+  const std::int64_t fadeEnd = stream.fading ? stream.fadeFrame + FADE_FRAMES : std::numeric_limits<std::int64_t>::max();
   while (!stream.finished && stream.nextFrame < end) {
     const std::int64_t until = std::min(end, fadeEnd);
     if (stream.nextFrame >= until) {

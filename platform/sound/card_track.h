@@ -28,7 +28,10 @@ class CardTrack {
   CardTrack();
 
   // The card plays `samples` from machine time startSeconds on at rateHz.
-  // Ignored before start() and when the rate or time cannot be played.
+  // A block that starts where the last one ends, at its rate, continues its
+  // stream; another starts a stream of its own and cuts off what still
+  // sounds at its start. Ignored before start() and when the rate or time
+  // cannot be played.
   void block(double startSeconds, double rateHz, std::vector<std::uint8_t> samples);
   // What was to sound after `micros` fades out and is dropped.
   void halt(std::int64_t micros);
@@ -57,8 +60,8 @@ class CardTrack {
     InputEnd inputEnd = InputEnd::More;
     bool finished = false;
     std::int64_t nextFrame = 0;         // the frame its next output sample lands on
-    std::int64_t fadeFrame = 0;         // a halt's fade begins here
-    bool halted = false;
+    std::int64_t fadeFrame = 0;         // when fading: the fade begins here
+    bool fading = false;
     std::vector<float> input;           // samples the converter has not taken yet
     std::size_t inputTaken = 0;
   };
@@ -70,6 +73,8 @@ class CardTrack {
   static constexpr std::size_t CHUNK_FRAMES = 512;
 
   void renderChunk(std::span<float> mix);
+  void fadeOut(Stream& stream, std::int64_t frame);
+  void dropFadedOut();
   float scheduledGain() const;
   void scheduleGain(std::int64_t micros);
   void close(Stream& stream);

@@ -34,9 +34,7 @@ double squareArea(double cycles) {
 
 }  // namespace
 
-SpeakerTrack::SpeakerTrack() : resampler_(1.0 / OVERSAMPLING), converted_(CHUNK_FRAMES) {
-  lastSounding_ = -NEVER;
-}
+SpeakerTrack::SpeakerTrack() : resampler_(1.0 / OVERSAMPLING), converted_(CHUNK_FRAMES) {}
 
 void SpeakerTrack::toneFrom(std::int64_t micros, double frequencyHz) {
   const double cycles = audible(frequencyHz) ? frequencyHz / DRAWN_RATE_HZ : 0.0;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -62,7 +63,8 @@ class SpeakerTrack {
   bool active_ = false;  // the converter holds something that sounds
   std::int64_t nextFrame_ = 0;
   std::int64_t nextDrawn_ = 0;        // the next drawn sample to go to the converter
-  std::int64_t lastSounding_ = -1;    // the last drawn sample that had sound in it
+  // The last drawn sample that had sound in it; at first, long before any.
+  std::int64_t lastSounding_ = std::numeric_limits<std::int64_t>::min() / 2;
   ToneChange current_;
   std::deque<ToneChange> changes_;
   std::vector<float> drawn_;  // drawn samples the converter has not taken yet

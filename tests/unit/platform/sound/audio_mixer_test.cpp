@@ -199,6 +199,17 @@ TEST(AudioMixer, HaltFadesOutAndDropsWhatWasScheduled) {
   EXPECT_NEAR(frames[heardAt(500 * MILLI) - frameOfMicros(400 * MILLI)], 10240, 30);
 }
 
+TEST(AudioMixer, BlockThatStartsWhileAnotherSoundsCutsItOff) {
+  AudioMixer mixer;
+  cardReady(mixer).cardBlock(0.0, 22222, constantSamples(22222, 228));
+  mixer.cardBlock(0.5, 11025, constantSamples(11025, 178));
+  const auto frames = renderTo(mixer, 1600 * MILLI);
+  // Before the cut: the old level and the faint start of the new block's rise.
+  EXPECT_NEAR(frames[heardAt(500 * MILLI) - 30], 10240, 300);
+  for (const std::int64_t micros : {510 * MILLI, 900 * MILLI, 1490 * MILLI})
+    EXPECT_NEAR(frames[heardAt(micros)], 50 * 128 * 12 / 15, 20) << micros;
+}
+
 // The reports of a run that uses everything, each at its machine time.
 struct Report {
   std::int64_t micros;
