@@ -12,6 +12,7 @@
 #include "kernel/base/machine.h"
 #include "kernel/base/waits.h"
 #include "lang/data_cells.h"
+#include "sound/wave_player.h"
 
 namespace kemt {
 namespace {
@@ -160,8 +161,9 @@ void dragWindow(Machine& machine, int slotNumber) {
       store.save(machine, slot.windowRect());
       drawDottedOutline(machine, slot.windowRect());
     }
+    soundStep(machine);
     return isLeftButtonDown(machine);
-  });
+  }, [&] { return soundStepDueMicros(machine); });
   showPointer(machine);
   machine.repairFlag = true;
 }
