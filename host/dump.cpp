@@ -1,6 +1,7 @@
 #include "host/dump.h"
 
 #include "host/text_encoding.h"
+#include "kernel/base/file_numbers.h"
 
 namespace kemt {
 
@@ -67,6 +68,21 @@ nlohmann::ordered_json dumpMachine(const Machine& machine, EndReason reason) {
   };
   dump["winStyle"] = machine.winStyle;
   dump["repairFlag"] = int(machine.repairFlag);
+
+  const SoundState& sound = machine.sound;
+  dump["sound"]["config"] = {
+      {"base", sound.config.base},
+      {"irq", sound.config.irq},
+      {"dmaShown", sound.config.dmaShown},
+      {"dmaTransfer", sound.config.dmaTransfer},
+      {"type", sound.config.type},
+  };
+  dump["sound"]["wave"] = {
+      {"playing", int(sound.wave.playing)},
+      {"blocks", sound.wave.blocks},
+      {"lastStart", sound.wave.lastStart},
+      {"fileOpen", int(pc.files.isOpen(file_number::WAVE))},
+  };
 
   ordered_json screen = ordered_json::array();
   for (int row = 1; row <= pc.video.textRows(); ++row) {
