@@ -1,9 +1,57 @@
 #include "host/dump.h"
 
+#include <optional>
+#include <string_view>
+
 #include "host/text_encoding.h"
 #include "kernel/base/file_numbers.h"
+#include "platform/pc.h"
 
 namespace kemt {
+namespace {
+
+std::string_view soundCardName(SoundCardType type) {
+  switch (type) {
+    case SoundCardType::None:
+      return "none";
+    case SoundCardType::SoundBlaster:
+      return "sb";
+    case SoundCardType::SoundBlasterPro:
+      return "sbpro";
+    case SoundCardType::SoundBlaster16:
+      return "sb16";
+  }
+  return "none";
+}
+
+// The sound card's own state: what it is, its DSP and the DMA transfer last
+// programmed for it.
+void dumpSoundCard(const Pc& pc, nlohmann::ordered_json& sound) {
+  const SoundBlaster& card = pc.soundBlaster;
+  sound["card"] = soundCardName(pc.hardware.soundCard);
+  sound["dspVersion"] = card.versionText();
+  sound["speakerOn"] = card.speakerOn();
+  sound["masterVolume"] = pc.hardware.soundCard == SoundCardType::None ? 0 : card.masterVolume();
+  sound["dsp"] = {
+      {"blocksStarted", card.blocksStarted()},
+      {"timeConstant", card.timeConstant()},
+      {"rate", card.rateHz()},
+      {"highSpeed", card.highSpeed()},
+      {"lastCount", card.lastCount()},
+  };
+  if (const std::optional<DmaProgram>& program = pc.dma.lastProgrammed()) {
+    sound["dma"] = {
+        {"channel", program->channel},
+        {"address", program->linearAddress},
+        {"count", program->count},
+        {"mode", program->mode},
+    };
+  } else {
+    sound["dma"] = nullptr;
+  }
+}
+
+}  // namespace
 
 nlohmann::ordered_json dumpMachine(const Machine& machine, EndReason reason) {
   using nlohmann::ordered_json;
@@ -69,26 +117,28 @@ nlohmann::ordered_json dumpMachine(const Machine& machine, EndReason reason) {
   dump["winStyle"] = machine.winStyle;
   dump["repairFlag"] = int(machine.repairFlag);
 
-  const SoundState& sound = machine.sound;
-  dump["sound"]["config"] = {
-      {"base", sound.config.base},
-      {"irq", sound.config.irq},
-      {"dmaShown", sound.config.dmaShown},
-      {"dmaTransfer", sound.config.dmaTransfer},
-      {"type", sound.config.type},
-  };
-  dump["sound"]["wave"] = {
-      {"playing", int(sound.wave.playing)},
-      {"blocks", sound.wave.blocks},
-      {"lastStart", sound.wave.lastStart},
-      {"fileOpen", int(pc.files.isOpen(file_number::WAVE))},
-  };
-
   ordered_json screen = ordered_json::array();
   for (int row = 1; row <= pc.video.textRows(); ++row) {
     screen.push_back(bytesToUtf8(pc.video.rowText(row)));
   }
   dump["textScreen"] = std::move(screen);
+
+  ordered_json& sound = dump["sound"];
+  dumpSoundCard(pc, sound);
+  const SoundState& system = machine.sound;
+  sound["config"] = {
+      {"base", system.config.base},
+      {"irq", system.config.irq},
+      {"dmaShown", system.config.dmaShown},
+      {"dmaTransfer", system.config.dmaTransfer},
+      {"type", system.config.type},
+  };
+  sound["wave"] = {
+      {"playing", int(system.wave.playing)},
+      {"blocks", system.wave.blocks},
+      {"lastStart", system.wave.lastStart},
+      {"fileOpen", int(pc.files.isOpen(file_number::WAVE))},
+  };
   return dump;
 }
 

@@ -26,6 +26,15 @@ MouseConvention conventionOf(const VideoAdapter& video) {
 
 }  // namespace
 
+void Pc::attachSoundDevices() {
+  ports.attach(DmaController::FIRST_PORT, DmaController::PORT_COUNT, dma);
+  for (std::uint16_t pagePort : DmaController::PAGE_PORTS) ports.attach(pagePort, 1, dma);
+  if (hardware.soundCard == SoundCardType::None) return;
+  ports.attach(SoundBlaster::BASE_PORT, SoundBlaster::PORT_COUNT, soundBlaster);
+  ports.attach(FmChip::INDEX_STATUS_PORT, FmChip::PORT_COUNT, fmChip);
+  environment.set("BLASTER", blasterValueOf(hardware.soundCard));
+}
+
 void Pc::interrupt(int number, RegisterBlock& registers) {
   switch (number & 0xFF) {
     case interrupt::VIDEO_BIOS: {

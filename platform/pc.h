@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/clock.h"
+#include "platform/dma_controller.h"
 #include "platform/dos/command_interpreter.h"
 #include "platform/video/video_adapter.h"
 #include "platform/dos/files.h"
@@ -20,6 +21,8 @@
 #include "platform/register_block.h"
 #include "platform/port_bus.h"
 #include "platform/sound/audio_mixer.h"
+#include "platform/sound/fm_chip.h"
+#include "platform/sound/sound_blaster.h"
 #include "platform/sound/speaker.h"
 
 namespace kemt {
@@ -27,7 +30,9 @@ namespace kemt {
 class Pc {
  public:
   Pc(HostLink& host, Clock clock, std::filesystem::path currentDirectory, PcHardware hardware = {})
-      : clock(clock), hardware(hardware), drives(std::move(currentDirectory)), files(drives), host_(host) {}
+      : clock(clock), hardware(hardware), drives(std::move(currentDirectory)), files(drives), host_(host) {
+    attachSoundDevices();
+  }
   Pc(const Pc&) = delete;
   Pc& operator=(const Pc&) = delete;
 
@@ -46,6 +51,9 @@ class Pc {
   PortBus ports;
   AudioMixer mixer;  // what every device sounds, for the front end
   Speaker speaker;
+  DmaController dma;
+  SoundBlaster soundBlaster{hardware.soundCard, clock, dma, memory, mixer};
+  FmChip fmChip{clock};
 
   // Lets the front end deliver input when it asked to run again; cheap enough
   // to call before every command.
@@ -81,6 +89,10 @@ class Pc {
   static constexpr std::uint16_t EXTENDED_MEMORY_KB = 15360;
 
  private:
+  // Puts the DMA controller on the bus, and the card and its FM chip when
+  // the PC has one; BLASTER tells programs where the card is.
+  void attachSoundDevices();
+
   HostLink& host_;
   std::int64_t serviceDueMicros_ = 0;
 };
