@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
     session.drives.emplace_back(drive.letter, drive.folder);
   }
   session.hostCommands = options.hostShell ? kemt::HostCommands::Allowed : kemt::HostCommands::Refused;
+  session.hardware = options.hardware;
+  session.environment = options.environment;
   session.untilSeconds = options.untilSeconds;
   session.startSecondOfDay = options.startSecondOfDay;
   session.startDate = options.startDate;

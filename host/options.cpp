@@ -47,6 +47,52 @@ std::optional<DriveOption> driveOf(const std::string& text) {
   return DriveOption{letter, folder};
 }
 
+// The names of the hardware choices on the command line.
+template <typename Choice>
+struct NamedChoice {
+  std::string_view name;
+  Choice choice;
+};
+constexpr NamedChoice<VideoAdapterType> VIDEO_ADAPTERS[] = {
+    {"vga", VideoAdapterType::Vga},
+    {"ega", VideoAdapterType::Ega},
+    {"cga", VideoAdapterType::Cga},
+    {"hercules", VideoAdapterType::Hercules},
+};
+constexpr NamedChoice<SoundCardType> SOUND_CARDS[] = {
+    {"none", SoundCardType::None},
+    {"sb", SoundCardType::SoundBlaster},
+    {"sbpro", SoundCardType::SoundBlasterPro},
+    {"sb16", SoundCardType::SoundBlaster16},
+};
+
+// The choice that a name stands for, or nothing for a name not in the table.
+template <typename Choice, std::size_t COUNT>
+std::optional<Choice> choiceOf(const NamedChoice<Choice> (&choices)[COUNT], const std::string& name) {
+  for (const NamedChoice<Choice>& entry : choices) {
+    if (entry.name == name) return entry.choice;
+  }
+  return std::nullopt;
+}
+
+// The names of a table joined with "|", for the messages.
+template <typename Choice, std::size_t COUNT>
+std::string namesOf(const NamedChoice<Choice> (&choices)[COUNT]) {
+  std::string names;
+  for (const NamedChoice<Choice>& entry : choices) {
+    if (!names.empty()) names += '|';
+    names += entry.name;
+  }
+  return names;
+}
+
+// NAME=VALUE with a name that is not empty; the value may be empty or hold further "=".
+std::optional<std::pair<std::string, std::string>> environmentSettingOf(const std::string& text) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string::npos || equals == 0) return std::nullopt;
+  return std::pair{text.substr(0, equals), text.substr(equals + 1)};
+}
+
 }  // namespace
 
 OptionsOutcome parseCommandLine(int argc, char** argv) {
@@ -55,6 +101,8 @@ OptionsOutcome parseCommandLine(int argc, char** argv) {
   std::vector<std::string> program;
   std::string clockText, dateText;
   std::vector<std::string> driveTexts;
+  std::string videoText = "vga", soundCardText = "sbpro";
+  std::vector<std::string> environmentTexts;
   app.add_option("PROGRAM", program, "the first program's file, loaded into slot 1");
   app.add_flag("--headless", options.headless,
                "run without a window or audio, on a virtual clock (deterministic)");
@@ -77,6 +125,14 @@ OptionsOutcome parseCommandLine(int argc, char** argv) {
       ->allow_extra_args(false);
   app.add_flag("--host-shell", options.hostShell,
                "let SHELL run lines the built-in command interpreter does not know as host commands");
+  app.add_option("--video", videoText,
+                 "the emulated display adapter: " + namesOf(VIDEO_ADAPTERS) + " (default vga)");
+  app.add_option("--sound-card", soundCardText,
+                 "the emulated sound card: " + namesOf(SOUND_CARDS) + " (default sbpro)");
+  app.add_option("--env", environmentTexts,
+                 "NAME=VALUE: set a DOS environment variable after the machine's own "
+                 "(repeatable; NAME= removes it)")
+      ->allow_extra_args(false);
   app.add_flag("--print-screen", options.printScreen,
                "print the text screen to standard output when the run stops");
   try {
@@ -116,6 +172,28 @@ OptionsOutcome parseCommandLine(int argc, char** argv) {
       }
     }
     options.drives.push_back(*drive);
+  }
+  const auto video = choiceOf(VIDEO_ADAPTERS, videoText);
+  if (!video) {
+    std::fprintf(stderr, "kemt: --video wants %s, not '%s'\n", namesOf(VIDEO_ADAPTERS).c_str(),
+                 videoText.c_str());
+    return {std::nullopt, BAD_OPTIONS};
+  }
+  options.hardware.video = *video;
+  const auto soundCard = choiceOf(SOUND_CARDS, soundCardText);
+  if (!soundCard) {
+    std::fprintf(stderr, "kemt: --sound-card wants %s, not '%s'\n", namesOf(SOUND_CARDS).c_str(),
+                 soundCardText.c_str());
+    return {std::nullopt, BAD_OPTIONS};
+  }
+  options.hardware.soundCard = *soundCard;
+  for (const std::string& text : environmentTexts) {
+    const auto setting = environmentSettingOf(text);
+    if (!setting) {
+      std::fprintf(stderr, "kemt: --env wants NAME=VALUE or NAME=, not '%s'\n", text.c_str());
+      return {std::nullopt, BAD_OPTIONS};
+    }
+    options.environment.push_back(*setting);
   }
   for (std::size_t i = 0; i < program.size(); ++i) {
     if (i > 0) options.commandTail += ' ';

@@ -2,9 +2,11 @@
 // The command line of `kemt`.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/hardware.h"
 
 namespace kemt {
 
@@ -27,6 +29,9 @@ struct CommandLineOptions {
   bool frameStatistics = false;
   std::vector<DriveOption> drives;
   bool hostShell = false;  // lines the command interpreter does not know run on the host
+  PcHardware hardware;     // --video and --sound-card
+  // --env NAME=VALUE in the order given; an empty value removes the variable.
+  std::vector<std::pair<std::string, std::string>> environment;
 };
 
 struct OptionsOutcome {

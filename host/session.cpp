@@ -41,7 +41,8 @@ Session::Session(SessionOptions options)
 
 Session::Session(SessionOptions options, std::unique_ptr<HostLink> host)
     : options_(std::move(options)), host_(std::move(host)) {
-  pc_ = std::make_unique<Pc>(*host_, clockOf(options_), options_.currentDirectory);
+  pc_ = std::make_unique<Pc>(*host_, clockOf(options_), options_.currentDirectory, options_.hardware);
+  for (const auto& [name, value] : options_.environment) pc_->environment.set(name, value);
   // The options checked the folders; one that vanished since leaves its drive unmapped.
   for (const auto& [letter, folder] : options_.drives) pc_->drives.mapDrive(letter, folder);
   pc_->hostCommands = options_.hostCommands;

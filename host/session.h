@@ -14,6 +14,7 @@
 #include "kernel/base/machine.h"
 #include "platform/clock.h"
 #include "platform/halt.h"
+#include "platform/hardware.h"
 
 namespace kemt {
 
@@ -35,6 +36,9 @@ struct SessionOptions {
   // DOS drives over host folders; drive C: is currentDirectory unless mapped here.
   std::vector<std::pair<char, std::filesystem::path>> drives;
   HostCommands hostCommands = HostCommands::Refused;
+  PcHardware hardware;  // the emulated display adapter and sound card
+  // DOS environment variables set after the machine's own, in order; an empty value removes one.
+  std::vector<std::pair<std::string, std::string>> environment;
 };
 
 struct SessionResult {

@@ -2,10 +2,12 @@
 
 #include "gfx/font.h"
 #include "gui/mouse.h"
+#include "kernel/boot_screen.h"
 #include "kernel/base/error_context.h"
 #include "kernel/base/error_texts.h"
 #include "kernel/base/file_numbers.h"
 #include "kernel/fatal_error_screen.h"
+#include "kernel/hardware_queries.h"
 #include "kernel/scheduler.h"
 
 #include <new>
@@ -19,35 +21,6 @@ constexpr std::pair<int, float> RAM_CELL_PRESETS[] = {
     {ram_cell::HIGHLIGHT, 15}, {ram_cell::SHADOW, 8}, {ram_cell::CLOSE_BOX, 8},
     {ram_cell::WAVE_RATE, 22050},
 };
-
-// Adapters by the modes they can show, in the order the trial evaluates them:
-// each mode that could be set overrides what an earlier one found.
-struct AdapterByMode {
-  int mode;
-  const char* name;
-  int code;
-};
-constexpr AdapterByMode ADAPTERS[] = {
-    {1, "CGA", 1}, {2, "CGA", 1}, {3, "Hercules monochome", 2},
-    {4, "Olivetti (R) Personal Computer or AT&T (R) Personal Computer", 5},
-    {7, "EGA", 3}, {8, "EGA", 3}, {9, "EGA", 3}, {10, "EGA", 3},
-    {11, "VGA", 4}, {13, "VGA/MCGA", 4}, {12, "VGA", 4},
-};
-constexpr int LAST_TRIED_MODE = 13;
-
-// Finds the display adapter by trying to set every mode from 1 to 13; a
-// mode that cannot be set is only marked, never an error.
-void detectVideo(Machine& machine) {
-  bool failed[LAST_TRIED_MODE + 1] = {};
-  for (int mode = 1; mode <= LAST_TRIED_MODE; ++mode) failed[mode] = !machine.pc.setStandardMode(mode);
-  machine.pc.setStandardMode(0);
-  int code = 0;
-  for (const AdapterByMode& adapter : ADAPTERS) {
-    if (!failed[adapter.mode]) code = adapter.code;
-  }
-  machine.drawing.videoType = std::int16_t(code);
-  machine.dataCells.ramCells[ram_cell::VIDEO_TYPE] = float(code);
-}
 
 [[noreturn]] void startUp(Machine& machine, std::string_view commandTail) {
   machine.errorContext.set(error_text::MOUSE);
@@ -68,7 +41,8 @@ void detectVideo(Machine& machine) {
   machine.errorContext.set(error_text::NO_FONT);
   loadFont(machine, "fontstd.fnt", file_number::PROGRAM);
   machine.errorContext.set(error_text::HARDWARE);
-  detectVideo(machine);
+  const DetectedVideo video = detectVideo(machine);
+  showBootScreen(machine, video);
   runFirstProgram(machine, commandLine);
 }
 

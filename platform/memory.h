@@ -5,8 +5,8 @@
 // address is segment × 16 + offset; one past the top of the megabyte wraps
 // to address 0, as on a PC whose A20 line is off.
 //
-// The BIOS model byte belongs at F000:FFFE (FFh for a PC, FCh for an AT);
-// nothing reads it yet, so it is not set and reads as 0 like all memory.
+// The PC sets the BIOS model byte at F000:FFFE (FCh, an AT; see Pc); all
+// other memory starts as 0.
 #include <cstddef>
 #include <cstdint>
 #include <span>

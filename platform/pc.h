@@ -30,7 +30,8 @@ namespace kemt {
 class Pc {
  public:
   Pc(HostLink& host, Clock clock, std::filesystem::path currentDirectory, PcHardware hardware = {})
-      : clock(clock), hardware(hardware), drives(std::move(currentDirectory)), files(drives), host_(host) {
+      : clock(clock), hardware(hardware), video(hardware.video), drives(std::move(currentDirectory)), files(drives), host_(host) {
+    memory.write(Memory::linear(MODEL_BYTE_ADDRESS), MODEL_BYTE);
     attachSoundDevices();
   }
   Pc(const Pc&) = delete;
@@ -87,6 +88,9 @@ class Pc {
 
   static constexpr std::uint16_t CONVENTIONAL_MEMORY_KB = 640;
   static constexpr std::uint16_t EXTENDED_MEMORY_KB = 15360;
+  // The BIOS model byte, in the BIOS's own memory: FCh, a PC AT.
+  static constexpr SegmentOffset MODEL_BYTE_ADDRESS{0xF000, 0xFFFE};
+  static constexpr std::uint8_t MODEL_BYTE = 0xFC;
 
  private:
   // Puts the DMA controller on the bus, and the card and its FM chip when

@@ -16,6 +16,8 @@ struct RegisterBlock {
   std::uint16_t flags = 0;
   std::uint16_t ds = 0;
   std::uint16_t es = 0;
+
+  bool operator==(const RegisterBlock&) const = default;
 };
 
 constexpr std::uint8_t highByte(std::uint16_t word) { return std::uint8_t(word >> 8); }

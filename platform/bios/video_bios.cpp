@@ -69,7 +69,7 @@ void VideoBios::interrupt10(RegisterBlock& registers, Memory& memory) {
       registers.dx = lowByte(std::uint16_t(video_.textRows() - 1));
       return;
     case video_function::GET_FUNCTIONALITY_STATE: {
-      if (registers.bx != 0) return;
+      if (registers.bx != 0 || video_.type() != VideoAdapterType::Vga) return;
       memory.writeFrom({registers.es, registers.di}, functionalityState());
       registers.ax = wordOf(highByte(registers.ax), video_status::FUNCTIONALITY_STATE_SUPPORTED);
       return;

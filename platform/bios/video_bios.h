@@ -9,7 +9,8 @@
 // - AX = 1130h, font information: CX = character height in pixels,
 //   DX = text rows - 1; ES:BP is left alone, there being no font in memory.
 // - AX = 1B00h with BX = 0, functionality and state: the 64-byte table
-//   (see functionalityState) goes into memory at ES:DI; AL = 1Bh.
+//   (see functionalityState) goes into memory at ES:DI; AL = 1Bh. Only a
+//   VGA's BIOS has it; on the other adapters nothing changes.
 // - AX = 4F02h, set VESA mode BX (bits 0-8 the mode, bit 14 the linear frame
 //   buffer, which is always on, bit 15 keep the frame buffer's contents).
 // - AX = 4F05h, window control, BL = 0 (window A only): BH = 0 sets the

@@ -1,6 +1,7 @@
 #include "platform/video/mode_table.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "platform/video/charsets.h"
 
@@ -39,7 +40,36 @@ constexpr VesaMode VESA_MODES[] = {
     {0x107, 1280, 1024, 16384},
 };
 
+// The standard modes each adapter can show, as bit masks over the mode numbers.
+struct AdapterModes {
+  VideoAdapterType adapter;
+  std::uint32_t standardModes;
+  bool vesaModes;
+};
+constexpr std::uint32_t modesOf(std::initializer_list<int> numbers) {
+  std::uint32_t mask = 0;
+  for (const int number : numbers) mask |= 1u << number;
+  return mask;
+}
+constexpr AdapterModes ADAPTER_MODES[] = {
+    {VideoAdapterType::Vga, modesOf({0, 1, 2, 3, 4, 7, 8, 9, 10, 11, 12, 13}), true},
+    {VideoAdapterType::Ega, modesOf({0, 1, 2, 3, 4, 7, 8, 9, 10}), false},
+    {VideoAdapterType::Cga, modesOf({0, 1, 2}), false},
+    {VideoAdapterType::Hercules, modesOf({0, 3}), false},
+};
+
+const AdapterModes& modesOfAdapter(VideoAdapterType adapter) {
+  return *std::find_if(std::begin(ADAPTER_MODES), std::end(ADAPTER_MODES),
+                       [adapter](const AdapterModes& modes) { return modes.adapter == adapter; });
+}
+
 }  // namespace
+
+bool adapterHasStandardMode(VideoAdapterType adapter, int number) {
+  return number >= 0 && number < 32 && (modesOfAdapter(adapter).standardModes >> number & 1u) != 0;
+}
+
+bool adapterHasVesaModes(VideoAdapterType adapter) { return modesOfAdapter(adapter).vesaModes; }
 
 const StandardMode* findStandardMode(int number) {
   const auto found = std::find_if(std::begin(STANDARD_MODES), std::end(STANDARD_MODES),

@@ -3,6 +3,7 @@
 // library's standard modes 0 to 13 and the VESA 256-colour modes.
 #include <cstdint>
 
+#include "platform/hardware.h"
 #include "platform/video/palettes.h"
 
 namespace kemt::pc {
@@ -40,6 +41,12 @@ const StandardMode* findStandardMode(int number);
 
 // The VESA mode with this number, or null when the adapter has none.
 const VesaMode* findVesaMode(int number);
+
+// Whether an adapter can show a standard mode: VGA all of them, EGA up to
+// mode 10, CGA text and modes 1 and 2, Hercules text and mode 3.
+bool adapterHasStandardMode(VideoAdapterType adapter, int number);
+// Whether an adapter has a VESA video BIOS: only the VGA.
+bool adapterHasVesaModes(VideoAdapterType adapter);
 
 // The VESA modes' text uses the 8 × 16 character set; their colours are 256
 // with the VGA's default table, and text starts in white.

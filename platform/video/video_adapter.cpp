@@ -15,11 +15,14 @@ constexpr int GRANULARITY_BEFORE_ANY_VESA_MODE_BYTES = 4096;
 
 }  // namespace
 
-VideoAdapter::VideoAdapter() : standardMode_(pc::findStandardMode(TEXT_MODE)) { setMode(TEXT_MODE); }
+VideoAdapter::VideoAdapter(VideoAdapterType type)
+    : type_(type), standardMode_(pc::findStandardMode(TEXT_MODE)) {
+  setMode(TEXT_MODE);
+}
 
 bool VideoAdapter::setMode(int mode) {
   const pc::StandardMode* const found = pc::findStandardMode(mode);
-  if (found == nullptr) return false;
+  if (found == nullptr || !pc::adapterHasStandardMode(type_, mode)) return false;
   standardMode_ = found;
   shownVesaMode_ = nullptr;
   showGeometry({found->widthPixels, found->heightPixels, found->colours, found->cellHeightPixels,
@@ -38,7 +41,7 @@ void VideoAdapter::selectTextMode() {
 
 bool VideoAdapter::setVesaMode(int vesaMode, FrameBufferOnModeSet contents) {
   const pc::VesaMode* const found = pc::findVesaMode(vesaMode);
-  if (found == nullptr) return false;
+  if (found == nullptr || !pc::adapterHasVesaModes(type_)) return false;
   const std::size_t bytes = std::size_t(found->widthPixels) * std::size_t(found->heightPixels);
   if (contents == FrameBufferOnModeSet::Clear) {
     frameBuffer_.assign(bytes, 0);

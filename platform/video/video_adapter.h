@@ -8,6 +8,10 @@
 // a text screen too: a cursor grid of the mode's character cells, into
 // which the library prints in the current foreground colour.
 //
+// The adapter is one of the PC's choices (platform/hardware.h): it shows only
+// the modes that adapter has, and a mode set of any other fails as the
+// library's would on that card.
+//
 // Rules that hold in every mode:
 // - Colour numbers are masked to the mode's bits (0-1, 0-3, 0-15 or 0-255),
 //   as the adapter's bit and plane masks do (-1 gives the highest number).
@@ -58,13 +62,15 @@ class VideoAdapter {
   // The BIOS mode number reported while a VESA mode is shown, which has none of its own.
   static constexpr std::uint8_t NO_STANDARD_BIOS_MODE = 0xFF;
 
-  VideoAdapter();
+  explicit VideoAdapter(VideoAdapterType type = VideoAdapterType::Vga);
+
+  VideoAdapterType type() const { return type_; }
 
   // --- Modes ---
 
   // Sets standard mode 0 to 13 as the library does (see the rules above);
   // false, and nothing changes, for a number that names no mode (5, 6,
-  // negative numbers, 14 and above).
+  // negative numbers, 14 and above) or a mode this adapter lacks.
   bool setMode(int mode);
   // Selects the 80 × 25 text screen, mode 0. When it is already shown, its contents
   // and cursor stay; otherwise the screen starts blank with the cursor at the top left.
@@ -72,7 +78,7 @@ class VideoAdapter {
   // Sets a VESA mode (100h, 101h, 103h, 105h or 107h) and shows its frame
   // buffer, cleared or kept, with the window at position 0, the VGA's default
   // 256-colour palette and an 8 × 16 text grid; false, and nothing changes,
-  // for any other number.
+  // for any other number and on an adapter without a VESA BIOS.
   bool setVesaMode(int vesaMode, FrameBufferOnModeSet contents);
 
   // The standard mode last set; while a VESA mode is shown it is the mode underneath.
@@ -194,6 +200,7 @@ class VideoAdapter {
   void scrollUp();
   void fillRows(int firstRow, int lastRow);
 
+  VideoAdapterType type_;
   const pc::StandardMode* standardMode_;
   const pc::VesaMode* shownVesaMode_ = nullptr;
   int widthPixels_ = 0;

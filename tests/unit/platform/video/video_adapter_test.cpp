@@ -114,6 +114,49 @@ TEST(DisplayModes, ModesThatDoNotExistAreRefusedAndChangeNothing) {
   EXPECT_EQ(display.generation(), generation);
 }
 
+TEST(DisplayModes, EachAdapterShowsOnlyItsOwnModes) {
+  struct Case {
+    VideoAdapterType adapter;
+    std::vector<int> modes;  // the standard modes 0 to 13 it can show
+    bool vesa;
+  };
+  const Case CASES[] = {
+      {VideoAdapterType::Vga, {0, 1, 2, 3, 4, 7, 8, 9, 10, 11, 12, 13}, true},
+      {VideoAdapterType::Ega, {0, 1, 2, 3, 4, 7, 8, 9, 10}, false},
+      {VideoAdapterType::Cga, {0, 1, 2}, false},
+      {VideoAdapterType::Hercules, {0, 3}, false},
+  };
+  for (const Case& expected : CASES) {
+    VideoAdapter display(expected.adapter);
+    EXPECT_EQ(display.type(), expected.adapter);
+    for (int mode = -1; mode <= 14; ++mode) {
+      const bool has = std::ranges::find(expected.modes, mode) != expected.modes.end();
+      ASSERT_TRUE(display.setMode(0));
+      display.write("x");
+      EXPECT_EQ(display.setMode(mode), has) << int(expected.adapter) << " mode " << mode;
+      // A refused mode leaves the text screen as it was.
+      if (!has) {
+        EXPECT_EQ(display.rowText(1).substr(0, 1), "x");
+      }
+    }
+    EXPECT_EQ(callVideoBios(display, 0x4F02, 0x101).ax,
+              expected.vesa ? video_status::VESA_DONE : video_status::VESA_FAILED);
+    EXPECT_EQ(display.shownVesaMode(), expected.vesa ? 0x101 : 0);
+  }
+}
+
+TEST(DisplayVideoBios, OnlyTheVgaBiosHasTheFunctionalityTable) {
+  for (const VideoAdapterType adapter : {VideoAdapterType::Ega, VideoAdapterType::Cga, VideoAdapterType::Hercules}) {
+    VideoAdapter display(adapter);
+    Memory memory;
+    RegisterBlock registers;
+    registers.ax = 0x1B00;
+    VideoBios(display).interrupt10(registers, memory);
+    EXPECT_EQ(registers.ax, 0x1B00);
+    EXPECT_EQ(memory.read(0x31), 0);
+  }
+}
+
 TEST(DisplayModes, AModeSetClearsThePictureTheTextAndThePalette) {
   VideoAdapter display;
   ASSERT_TRUE(display.setMode(13));
