@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "host/text_encoding.h"
-#include "kernel/base/file_numbers.h"
 #include "platform/pc.h"
 
 namespace kemt {
@@ -137,7 +136,7 @@ nlohmann::ordered_json dumpMachine(const Machine& machine, EndReason reason) {
       {"playing", int(system.wave.playing)},
       {"blocks", system.wave.blocks},
       {"lastStart", system.wave.lastStart},
-      {"fileOpen", int(pc.files.isOpen(file_number::WAVE))},
+      {"fileOpen", int(system.wave.fileOpen)},
   };
   return dump;
 }

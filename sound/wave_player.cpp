@@ -60,6 +60,7 @@ double dueAfterSeconds(const WavePlayer& wave, float rate) {
 
 void endWave(Machine& machine) {
   machine.sound.wave.playing = false;
+  machine.sound.wave.fileOpen = false;
   machine.pc.files.close(file_number::WAVE);
 }
 
@@ -94,7 +95,8 @@ void startWave(Machine& machine, const std::string& fileName) {
   wave.atEnd = false;
   // The first block of this wave cuts whatever the card still plays.
   wave.cutFirst = true;
-  if (!initSoundCard(machine, fileName)) wave.playing = false;
+  wave.playing = initSoundCard(machine, fileName);
+  wave.fileOpen = wave.playing;
 }
 
 void stopWave(Machine& machine) {
@@ -102,6 +104,7 @@ void stopWave(Machine& machine) {
   wave.lastStart = machine.pc.clock.steadySeconds() - START_BACK_SECONDS;
   wave.playing = false;
   wave.blocks = 0;
+  wave.fileOpen = false;
   machine.pc.files.close(file_number::WAVE);
 }
 

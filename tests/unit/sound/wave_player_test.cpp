@@ -46,7 +46,7 @@ class WavePlayerTest : public SoundMachine {
     return *card_;
   }
   const WavePlayer& wave() { return machine().sound.wave; }
-  bool fileOpen() { return pc().files.isOpen(22); }
+  bool fileOpen() { return wave().fileOpen; }
 
  private:
   std::unique_ptr<support::RecordingCard> card_;
