@@ -38,6 +38,8 @@ class FmChip : public PortDevice {
   // Moves bus time on by one access and latches the flags of timers that
   // have expired by then.
   std::int64_t access();
+  // Register 4: clears the flags, or sets the masks and starts or stops the
+  // timers; a timer counts from the moment it is started.
   void writeTimerControl(std::uint8_t value, std::int64_t nowMicros);
 
   const Clock& clock_;

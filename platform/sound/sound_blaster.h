@@ -64,12 +64,16 @@ class SoundBlaster : public PortDevice {
  private:
   enum class Speed { Normal, High };
 
+  // Takes a byte at the DSP write port: a command, or the next byte that
+  // the pending command waits for; a complete command runs at once.
   void writeCommandByte(std::uint8_t value);
   void execute();
   // Plays count + 1 samples from the card's DMA channel, after the block
   // that still sounds or else now.
   void startBlock(std::uint16_t count, Speed speed);
+  // Stops what sounds and what is queued behind it, now.
   void halt();
+  // The DSP's reset: playback halted, speaker off, AAh to read.
   void reset();
   double nowSeconds() const { return double(clock_.nowMicros()) / 1e6; }
 
