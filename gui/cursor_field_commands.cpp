@@ -14,6 +14,7 @@
 #include "lang/data_cells.h"
 #include "lang/operands.h"
 #include "platform/input/keyboard.h"
+#include "sound/wave_player.h"
 
 namespace kemt {
 namespace {
@@ -77,7 +78,7 @@ void commandInput(Machine& machine, Step&) {
   int accepted = 0;
   int offset = 0;
   for (;;) {
-    const std::string key = waitForKey(machine);
+    const std::string key = waitForKeyPassing(machine, [&] { return soundStepPass(machine); });
     const char code = key.front();  // an extended key starts with 0
     if (code == key_code::ENTER) break;
     if (code != key_code::BACKSPACE) {

@@ -13,6 +13,7 @@
 #include "kernel/base/waits.h"
 #include "lang/data_cells.h"
 #include "sound/clip.h"
+#include "sound/wave_player.h"
 
 namespace kemt {
 namespace {
@@ -161,8 +162,9 @@ void dragWindow(Machine& machine, int slotNumber) {
       store.save(machine, slot.windowRect());
       drawDottedOutline(machine, slot.windowRect());
     }
+    soundStep(machine);
     return isLeftButtonDown(machine);
-  });
+  }, [&] { return soundStepDueMicros(machine); });
   showPointer(machine);
   machine.repairFlag = true;
 }

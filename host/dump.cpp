@@ -134,8 +134,22 @@ nlohmann::ordered_json dumpMachine(const Machine& machine, EndReason reason) {
   }
   dump["textScreen"] = std::move(screen);
 
-  ordered_json sound;
+  ordered_json& sound = dump["sound"];
   dumpSoundCard(pc, sound);
+  const SoundState& system = machine.sound;
+  sound["config"] = {
+      {"base", system.config.base},
+      {"irq", system.config.irq},
+      {"dmaShown", system.config.dmaShown},
+      {"dmaTransfer", system.config.dmaTransfer},
+      {"type", system.config.type},
+  };
+  sound["wave"] = {
+      {"playing", int(system.wave.playing)},
+      {"blocks", system.wave.blocks},
+      {"lastStart", system.wave.lastStart},
+      {"fileOpen", int(system.wave.fileOpen)},
+  };
   const Speaker& speaker = pc.speaker;
   const MusicSettings& music = speaker.settings();
   sound["music"] = {
@@ -164,7 +178,6 @@ nlohmann::ordered_json dumpMachine(const Machine& machine, EndReason reason) {
       {"stepsPerFrame", clip.stepsPerFrame},
       {"framesPainted", clip.framesPainted},
   };
-  dump["sound"] = std::move(sound);
   return dump;
 }
 

@@ -23,6 +23,7 @@ const CommandTable* const COMMAND_TABLES[] = {
     &PROGRAM_COMMANDS,
     &CLIP_COMMANDS,
     &MUSIC_COMMANDS,
+    &WAVE_COMMANDS,
 };
 
 using HandlerTable = std::array<CommandHandler, std::size_t(CommandId::Count)>;

@@ -10,6 +10,7 @@
 #include "kernel/task_manager.h"
 #include "lang/syntax/numbers.h"
 #include "platform/input/keyboard.h"
+#include "sound/wave_player.h"
 
 namespace kemt {
 namespace {
@@ -69,6 +70,7 @@ void interpretStep(Machine& machine) {
   Step step;
   Pc& pc = machine.pc;
   do {
+    soundStep(machine);
     machine.errorContext.set(error_text::END_OF_PROGRAM);
     Slot& slot = machine.current();
     if (slot.atEnd()) raiseRuntimeError();

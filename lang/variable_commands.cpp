@@ -5,6 +5,7 @@
 
 #include "kernel/base/waits.h"
 #include "lang/operands.h"
+#include "sound/wave_player.h"
 
 namespace kemt {
 namespace {
@@ -98,7 +99,7 @@ void commandDelay(Machine& machine, Step&) {
   const float seconds = readOperand(machine);
   // Measured on the steady scale, so a delay across midnight lasts its length.
   const double limit = machine.pc.clock.steadySeconds() + double(seconds);
-  waitUntilSteady(machine, limit, [] {});
+  waitUntilSteady(machine, limit, [&] { return soundStepPass(machine); });
 }
 
 }  // namespace

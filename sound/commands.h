@@ -6,5 +6,6 @@ namespace kemt {
 
 extern const CommandTable CLIP_COMMANDS;
 extern const CommandTable MUSIC_COMMANDS;
+extern const CommandTable WAVE_COMMANDS;
 
 }  // namespace kemt

@@ -5,16 +5,17 @@
 #include "kernel/base/waits.h"
 #include "lang/operands.h"
 #include "sound/commands.h"
+#include "sound/wave_player.h"
 
 namespace kemt {
 namespace {
 
 // Returns when the speaker's notes allow: at `untilMicros` (a foreground
 // note's end), and in any mode not before the background queue has room.
-// The whole system waits meanwhile; the lambda runs whenever the wait resumes.
+// The whole system waits meanwhile; a wave that plays goes on streaming.
 void waitForSpeaker(Machine& machine, std::int64_t untilMicros) {
   const std::int64_t room = machine.pc.speaker.queueFullUntilMicros();
-  waitUntilMicros(machine, std::max(untilMicros, room), [] {});
+  waitUntilMicros(machine, std::max(untilMicros, room), [&machine] { return soundStepPass(machine); });
 }
 
 void commandSound(Machine& machine, Step&) {

@@ -24,6 +24,9 @@ struct WavePlayer {
   float blocks = 0;           // k: blocks read so far
   double lastStart = 0;       // the clock's steady seconds when the last block started
   bool atEnd = false;         // a read stopped short of a whole block
+  bool fileOpen = false;      // the wave's file is open as file 22; the end of a run closes it unseen
+  bool cardMaySound = false;  // a block was started since the card was last halted
+  bool cutFirst = false;      // the wave's first block halts what still sounds before it starts
 };
 
 // The clip that plays in a program's window. The clip file is file 27,
