@@ -1,11 +1,13 @@
 #pragma once
 // The front end without a window: virtual time, input from an event script,
-// and an end of the run when time is up or the machine waits for input that
-// will never come.
+// the machine's audio taken in whole pieces as virtual time passes, and an
+// end of the run when time is up or the machine waits for input that will
+// never come.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
+#include "host/audio_feed.h"
 #include "host/event_script.h"
 #include "platform/host_link.h"
 
@@ -13,7 +15,7 @@ namespace kemt {
 
 class HeadlessHost final : public HostLink {
  public:
-  HeadlessHost(EventScript script, std::optional<std::int64_t> untilMicros);
+  HeadlessHost(EventScript script, std::optional<std::int64_t> untilMicros, AudioFeed& audio);
 
   std::int64_t service(Pc& pc) override;
   std::int64_t idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) override;
@@ -25,6 +27,7 @@ class HeadlessHost final : public HostLink {
 
   ScriptedInput input_;
   std::optional<std::int64_t> untilMicros_;
+  AudioFeed& audio_;
 };
 
 }  // namespace kemt

@@ -26,7 +26,9 @@ struct CommandLineOptions {
   std::optional<std::string> screenshotFile;
   bool frameStatistics = false;
   std::vector<DriveOption> drives;
-  bool hostShell = false;  // lines the command interpreter does not know run on the host
+  bool hostShell = false;
+  std::optional<std::string> audioOutFile;  // the machine's sound as a WAV file
+  bool mute = false;                        // with a window: no sound device  // lines the command interpreter does not know run on the host
 };
 
 struct OptionsOutcome {
