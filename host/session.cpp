@@ -1,5 +1,6 @@
 #include "host/session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -85,7 +86,10 @@ Session::~Session() = default;
 
 SessionResult Session::run() {
   const EndReason reason = runMachine(*machine_, options_.commandTail);
-  audio_->finish(*pc_);
+  // A window's clock runs on while the run ends; its sound ends where the time was up.
+  std::int64_t endMicros = pc_->clock.nowMicros();
+  if (reason == EndReason::Until) endMicros = std::min(endMicros, *untilMicrosOf(options_));
+  audio_->finish(*pc_, endMicros);
   return {reason, reason == EndReason::Fatal ? 1 : 0};
 }
 
