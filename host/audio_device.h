@@ -23,9 +23,14 @@ enum class AudioPlayback {
 // Queue levels in frames of 44100 Hz; the device itself holds one buffer
 // of DEVICE_BUFFER_FRAMES (about 12 ms) on top of the queue.
 constexpr std::size_t DEVICE_BUFFER_FRAMES = 512;
-constexpr std::size_t TARGET_QUEUED_FRAMES = 1323;   // 30 ms
-constexpr std::size_t HIGHEST_QUEUED_FRAMES = 1984;  // 45 ms: above, frames are dropped
-constexpr std::size_t LOWEST_QUEUED_FRAMES = 353;    // 8 ms: below, the queue is padded
+// The queue, just after new frames joined it, stays between the lowest and
+// the highest level: the device takes a buffer at a time and the window
+// feeds it at least every 10 ms, so the queue swings by about 20 ms without
+// drift, and the lowest level still holds one device buffer. The highest
+// level plus the device's buffer stays under 60 ms.
+constexpr std::size_t LOWEST_QUEUED_FRAMES = 706;    // 16 ms: below, the queue is padded
+constexpr std::size_t TARGET_QUEUED_FRAMES = 1411;   // 32 ms
+constexpr std::size_t HIGHEST_QUEUED_FRAMES = 2028;  // 46 ms: above, frames are dropped
 
 // What to do with new frames so that the queue stays near its target.
 struct QueueCorrection {
