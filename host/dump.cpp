@@ -3,6 +3,21 @@
 #include "host/text_encoding.h"
 
 namespace kemt {
+namespace {
+
+const char* articulationName(Articulation articulation) {
+  switch (articulation) {
+    case Articulation::Normal:
+      return "normal";
+    case Articulation::Legato:
+      return "legato";
+    case Articulation::Staccato:
+      return "staccato";
+  }
+  return "normal";
+}
+
+}  // namespace
 
 nlohmann::ordered_json dumpMachine(const Machine& machine, EndReason reason) {
   using nlohmann::ordered_json;
@@ -67,6 +82,21 @@ nlohmann::ordered_json dumpMachine(const Machine& machine, EndReason reason) {
   };
   dump["winStyle"] = machine.winStyle;
   dump["repairFlag"] = int(machine.repairFlag);
+
+  const Speaker& speaker = pc.speaker;
+  const MusicSettings& music = speaker.settings();
+  dump["sound"]["music"] = {
+      {"tempo", music.tempo},
+      {"octave", music.octave},
+      {"length", music.length},
+      {"articulation", articulationName(music.articulation)},
+      {"foreground", music.mode == MusicMode::Foreground},
+      {"queued", speaker.queued()},
+  };
+  dump["sound"]["speaker"] = {
+      {"on", pc.pcSpeaker.sounding()},
+      {"frequency", pc.pcSpeaker.frequencyHz()},
+  };
 
   ordered_json screen = ordered_json::array();
   for (int row = 1; row <= pc.video.textRows(); ++row) {

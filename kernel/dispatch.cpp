@@ -9,6 +9,7 @@
 #include "lang/commands.h"
 #include "lang/operands.h"
 #include "lang/syntax/numbers.h"
+#include "sound/commands.h"
 
 namespace kemt {
 namespace {
@@ -20,6 +21,7 @@ const CommandTable* const COMMAND_TABLES[] = {
     &DRAWING_COMMANDS,      &FONT_COMMANDS,     &TEXT_CURSOR_COMMANDS, &BITMAP_COMMANDS,
     &MOUSE_COMMANDS,        &WINDOW_COMMANDS,   &WIDGET_COMMANDS,    &CURSOR_FIELD_COMMANDS,
     &PROGRAM_COMMANDS,
+    &MUSIC_COMMANDS,
 };
 
 using HandlerTable = std::array<CommandHandler, std::size_t(CommandId::Count)>;

@@ -20,6 +20,7 @@
 #include "platform/register_block.h"
 #include "platform/port_bus.h"
 #include "platform/sound/audio_mixer.h"
+#include "platform/sound/pc_speaker.h"
 #include "platform/sound/speaker.h"
 
 namespace kemt {
@@ -27,7 +28,10 @@ namespace kemt {
 class Pc {
  public:
   Pc(HostLink& host, Clock clock, std::filesystem::path currentDirectory, PcHardware hardware = {})
-      : clock(clock), hardware(hardware), drives(std::move(currentDirectory)), files(drives), host_(host) {}
+      : clock(clock), hardware(hardware), drives(std::move(currentDirectory)), files(drives), host_(host) {
+    ports.attach(PcSpeaker::TIMER_DATA_PORT, 2, pcSpeaker);  // 42h data, 43h control
+    ports.attach(PcSpeaker::SYSTEM_CONTROL_PORT, 1, pcSpeaker);
+  }
   Pc(const Pc&) = delete;
   Pc& operator=(const Pc&) = delete;
 
@@ -45,12 +49,15 @@ class Pc {
   HostCommands hostCommands = HostCommands::Refused;
   PortBus ports;
   AudioMixer mixer;  // what every device sounds, for the front end
-  Speaker speaker;
+  PcSpeaker pcSpeaker{clock, mixer};
+  Speaker speaker{clock, pcSpeaker};  // the BIOS's speaker service: beep, tones, music
 
-  // Lets the front end deliver input when it asked to run again; cheap enough
-  // to call before every command.
+  // Plays the speaker's due notes and lets the front end deliver input when
+  // it asked to run again; cheap enough to call before every command.
   void poll() {
-    if (clock.nowMicros() >= serviceDueMicros_) serviceDueMicros_ = host_.service(*this);
+    const std::int64_t now = clock.nowMicros();
+    if (now >= speaker.nextChangeMicros()) speaker.advance(now);
+    if (now >= serviceDueMicros_) serviceDueMicros_ = host_.service(*this);
   }
   // Waits until the deadline or, where the wait wakes on input, until input comes.
   void idleUntil(std::int64_t deadlineMicros, WakeOn wake) {

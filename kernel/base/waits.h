@@ -2,6 +2,8 @@
 // The places where the machine waits: for a key, for a key or a moment, for
 // time to pass. They hand the waiting to the front end, which sleeps in real
 // time or jumps the virtual clock, so no wait spins a host core.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "kernel/base/machine.h"
@@ -22,6 +24,21 @@ void waitUntilSteady(Machine& machine, double limit, EachPass eachPass) {
     machine.pc.poll();
     if (clock.steadySeconds() > limit) return;
     machine.pc.idleUntil(clock.microsWhenSteadyExceeds(limit), WakeOn::DeadlineOnly);
+  }
+}
+
+// Waits until machine time reaches `micros`, calling `eachPass` at least
+// once and again whenever the wait resumes. It wakes at each change of the
+// speaker's queued notes, so they reach the speaker on time in real time too.
+template <typename EachPass>
+void waitUntilMicros(Machine& machine, std::int64_t micros, EachPass eachPass) {
+  Clock& clock = machine.pc.clock;
+  for (;;) {
+    eachPass();
+    machine.pc.poll();
+    if (clock.nowMicros() >= micros) return;
+    machine.pc.idleUntil(std::min(micros, machine.pc.speaker.nextChangeMicros()),
+                         WakeOn::DeadlineOnly);
   }
 }
 

@@ -1,0 +1,5 @@
+PLAY
+MB
+PLAY
+C
+END

@@ -1,0 +1,3 @@
+PLAY
+CXD
+END

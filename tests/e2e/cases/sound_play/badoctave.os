@@ -1,0 +1,3 @@
+PLAY
+O7 C
+END

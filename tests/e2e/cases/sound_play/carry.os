@@ -1,0 +1,7 @@
+PLAY
+O3 L8 C D E
+KEXEXEC
+B.OS
+LOOP
+GOTO
+loop

@@ -1,0 +1,3 @@
+PLAY
+O6 > > t255 l64 c
+END
