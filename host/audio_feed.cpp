@@ -24,6 +24,8 @@ void AudioFeed::takeWholePieces(Pc& pc, std::int64_t micros, const Listener& lis
 
 void AudioFeed::takeUntil(Pc& pc, std::int64_t micros, const Listener& listener) {
   if (!started_ || micros <= takenMicros_) return;
+  // Queued notes change the speaker at their own times; those changes must reach the mixer first.
+  pc.speaker.advance(micros);
   while (takenMicros_ < micros) {
     const std::int64_t end = std::min(nextPieceEndMicros(), micros);
     piece_.clear();
