@@ -5,14 +5,26 @@
 // machine time; a front end that listens renders the stream up to the
 // present and plays or writes it. Frame n covers machine time
 // [n / 44100 s, (n + 1) / 44100 s).
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "platform/sound/audio_frames.h"
+#include "platform/sound/card_track.h"
+#include "platform/sound/speaker_track.h"
 
 namespace kemt {
 
 class AudioMixer {
  public:
-  static constexpr int RATE_HZ = 44100;
+  static constexpr int RATE_HZ = AUDIO_RATE_HZ;
+  // Everything sounds this many frames (5.4 ms) after its machine time. The
+  // resamplers need samples ahead of the one they give: the speaker's 19
+  // frames, and the card's 20 samples at its own rate, which at its slowest
+  // (3906 Hz) span 5.1 ms; with this delay a block that continues the
+  // previous one is always known before the join is rendered.
+  static constexpr int DELAY_FRAMES = 240;
 
   AudioMixer();
   ~AudioMixer();
@@ -46,10 +58,18 @@ class AudioMixer {
   // that contains machine time `micros` (exclusive).
   void renderUntil(std::int64_t micros, std::vector<std::int16_t>& frames);
   std::int64_t framesRendered() const { return framesRendered_; }
+  // The reports and samples kept for frames not yet rendered.
+  std::size_t queued() const { return speaker_.queued() + card_.queued(); }
 
  private:
+  static constexpr std::size_t CHUNK_FRAMES = 512;
+  static_assert(DELAY_FRAMES >= SpeakerTrack::LOOK_AHEAD_FRAMES);
+
   bool listening_ = false;
   std::int64_t framesRendered_ = 0;
+  SpeakerTrack speaker_;
+  CardTrack card_;
+  std::array<float, CHUNK_FRAMES> mix_{};
 };
 
 }  // namespace kemt
