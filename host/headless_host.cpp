@@ -8,18 +8,20 @@
 
 namespace kemt {
 
-HeadlessHost::HeadlessHost(EventScript script, std::optional<std::int64_t> untilMicros)
-    : input_(std::move(script)), untilMicros_(untilMicros) {}
+HeadlessHost::HeadlessHost(EventScript script, std::optional<std::int64_t> untilMicros,
+                           AudioFeed& audio)
+    : input_(std::move(script)), untilMicros_(untilMicros), audio_(audio) {}
 
 std::int64_t HeadlessHost::nextDueMicros() const {
   std::int64_t due = input_.nextMicros();
   if (untilMicros_) due = std::min(due, *untilMicros_);
-  return due;
+  return std::min(due, audio_.nextPieceEndMicros());
 }
 
 std::int64_t HeadlessHost::service(Pc& pc) {
   if (untilMicros_ && pc.clock.nowMicros() >= *untilMicros_) throw Halt{EndReason::Until};
   input_.deliverDue(pc);
+  audio_.takeWholePieces(pc, pc.clock.nowMicros());
   return nextDueMicros();
 }
 
@@ -39,6 +41,7 @@ std::int64_t HeadlessHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake
   }
   pc.clock.jumpTo(wakeMicros);
   input_.deliverDue(pc);
+  audio_.takeWholePieces(pc, pc.clock.nowMicros());
   return nextDueMicros();
 }
 

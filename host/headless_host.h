@@ -1,11 +1,13 @@
 #pragma once
 // The front end without a window: virtual time, input from an event script,
-// and an end of the run when time is up or the machine waits for input that
-// will never come.
+// the machine's audio taken in whole pieces as virtual time passes, and an
+// end of the run when time is up or the machine waits for input that will
+// never come.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
+#include "host/audio_feed.h"
 #include "host/event_script.h"
 #include "platform/host_link.h"
 
@@ -13,7 +15,10 @@ namespace kemt {
 
 class HeadlessHost final : public HostLink {
  public:
-  HeadlessHost(EventScript script, std::optional<std::int64_t> untilMicros);
+  HeadlessHost(EventScript script, std::optional<std::int64_t> untilMicros, AudioFeed& audio);
+  // A host that takes no sound.
+  HeadlessHost(EventScript script, std::optional<std::int64_t> untilMicros)
+      : HeadlessHost(std::move(script), untilMicros, silentFeed_) {}
 
   std::int64_t service(Pc& pc) override;
   std::int64_t idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) override;
@@ -25,6 +30,8 @@ class HeadlessHost final : public HostLink {
 
   ScriptedInput input_;
   std::optional<std::int64_t> untilMicros_;
+  AudioFeed silentFeed_;  // never started; the feed of a host that takes no sound
+  AudioFeed& audio_;
 };
 
 }  // namespace kemt

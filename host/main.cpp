@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
   session.untilSeconds = options.untilSeconds;
   session.startSecondOfDay = options.startSecondOfDay;
   session.startDate = options.startDate;
+  if (options.audioOutFile) session.audioOutFile = *options.audioOutFile;
+  session.playback = options.mute ? kemt::AudioPlayback::Mute : kemt::AudioPlayback::Play;
   if (options.eventsFile) {
     const auto text = readWholeFile(*options.eventsFile);
     if (!text) {
@@ -70,10 +72,7 @@ int main(int argc, char** argv) {
   std::string error;
   const std::unique_ptr<kemt::Session> run = kemt::Session::create(std::move(session), error);
   if (!run) {
-    std::fprintf(stderr,
-                 "kemt: cannot open a window (%s).\n"
-                 "      Use --headless to run without a window.\n",
-                 error.c_str());
+    std::fprintf(stderr, "kemt: %s\n", error.c_str());
     return BAD_OPTIONS;
   }
   const kemt::SessionResult result = run->run();

@@ -105,7 +105,7 @@ OptionsOutcome parseCommandLine(int argc, char** argv) {
   std::vector<std::string> environmentTexts;
   app.add_option("PROGRAM", program, "the first program's file, loaded into slot 1");
   app.add_flag("--headless", options.headless,
-               "run without a window or audio, on a virtual clock (deterministic)");
+               "run without a window or a sound device, on a virtual clock (deterministic)");
   app.add_option("--events", options.eventsFile, "scripted input: TIME key|text|mouse ...")
       ->check(CLI::ExistingFile);
   app.add_option("--until", options.untilSeconds, "stop when machine time reaches SECONDS")
@@ -133,6 +133,10 @@ OptionsOutcome parseCommandLine(int argc, char** argv) {
                  "NAME=VALUE: set a DOS environment variable after the machine's own "
                  "(repeatable; NAME= removes it)")
       ->allow_extra_args(false);
+  app.add_option("--audio-out", options.audioOutFile,
+                 "write the machine's sound from start to end as a WAV file "
+                 "(mono, 16-bit, 44100 Hz)");
+  app.add_flag("--mute", options.mute, "with a window: play no sound (recording still works)");
   app.add_flag("--print-screen", options.printScreen,
                "print the text screen to standard output when the run stops");
   try {

@@ -32,6 +32,8 @@ struct CommandLineOptions {
   PcHardware hardware;     // --video and --sound-card
   // --env NAME=VALUE in the order given; an empty value removes the variable.
   std::vector<std::pair<std::string, std::string>> environment;
+  std::optional<std::string> audioOutFile;  // the machine's sound as a WAV file
+  bool mute = false;                        // with a window: no sound device
 };
 
 struct OptionsOutcome {

@@ -1,5 +1,6 @@
 #include "host/session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -37,33 +38,59 @@ Clock clockOf(const SessionOptions& options) {
 }  // namespace
 
 Session::Session(SessionOptions options)
-    : Session(options, std::make_unique<HeadlessHost>(options.events, untilMicrosOf(options))) {}
+    : Session(std::move(options), std::make_unique<AudioFeed>()) {}
 
-Session::Session(SessionOptions options, std::unique_ptr<HostLink> host)
-    : options_(std::move(options)), host_(std::move(host)) {
+Session::Session(SessionOptions options, std::unique_ptr<AudioFeed> audio,
+                 std::unique_ptr<HostLink> host)
+    : options_(std::move(options)),
+      audio_(std::move(audio)),
+      host_(host ? std::move(host)
+                 : std::make_unique<HeadlessHost>(options_.events, untilMicrosOf(options_), *audio_)) {
   pc_ = std::make_unique<Pc>(*host_, clockOf(options_), options_.currentDirectory, options_.hardware);
   for (const auto& [name, value] : options_.environment) pc_->environment.set(name, value);
   // The options checked the folders; one that vanished since leaves its drive unmapped.
   for (const auto& [letter, folder] : options_.drives) pc_->drives.mapDrive(letter, folder);
   pc_->hostCommands = options_.hostCommands;
   machine_ = std::make_unique<Machine>(*pc_);
+  // A window always takes the sound, so that it can play and record it.
+  if (audio_->writesFile() || options_.frontEnd == FrontEnd::Window) audio_->start(*pc_);
 }
 
 std::unique_ptr<Session> Session::create(SessionOptions options, std::string& error) {
-  if (options.frontEnd == FrontEnd::Headless) return std::make_unique<Session>(std::move(options));
+  std::unique_ptr<WaveFileWriter> file;
+  if (options.audioOutFile) {
+    std::string reason;
+    file = WaveFileWriter::create(*options.audioOutFile, reason);
+    if (!file) {
+      error = "cannot write the audio file " + options.audioOutFile->string() + " (" + reason + ")";
+      return nullptr;
+    }
+  }
+  auto audio = std::make_unique<AudioFeed>(std::move(file));
+  if (options.frontEnd == FrontEnd::Headless) {
+    return std::unique_ptr<Session>(new Session(std::move(options), std::move(audio)));
+  }
   const std::string title = "KEMT - " + commandLineOf(options.commandTail);
+  std::string reason;
   auto window = WindowHost::open(
       title, options.events, untilMicrosOf(options),
       options.reportFrames ? WindowHost::FrameStatistics::Report : WindowHost::FrameStatistics::Silent,
-      error);
-  if (!window) return nullptr;
-  return std::unique_ptr<Session>(new Session(std::move(options), std::move(window)));
+      options.playback, *audio, reason);
+  if (!window) {
+    error = "cannot open a window (" + reason + ").\n      Use --headless to run without a window.";
+    return nullptr;
+  }
+  return std::unique_ptr<Session>(new Session(std::move(options), std::move(audio), std::move(window)));
 }
 
 Session::~Session() = default;
 
 SessionResult Session::run() {
   const EndReason reason = runMachine(*machine_, options_.commandTail);
+  // A window's clock runs on while the run ends; its sound ends where the time was up.
+  std::int64_t endMicros = pc_->clock.nowMicros();
+  if (reason == EndReason::Until) endMicros = std::min(endMicros, *untilMicrosOf(options_));
+  audio_->finish(*pc_, endMicros);
   return {reason, reason == EndReason::Fatal ? 1 : 0};
 }
 

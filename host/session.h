@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/audio_device.h"
+#include "host/audio_feed.h"
 #include "host/event_script.h"
 #include "kernel/base/machine.h"
 #include "platform/clock.h"
@@ -39,6 +41,9 @@ struct SessionOptions {
   PcHardware hardware;  // the emulated display adapter and sound card
   // DOS environment variables set after the machine's own, in order; an empty value removes one.
   std::vector<std::pair<std::string, std::string>> environment;
+  // The machine's sound as a WAV file from machine time 0 to the end of the run.
+  std::optional<std::filesystem::path> audioOutFile;
+  AudioPlayback playback = AudioPlayback::Play;
 };
 
 struct SessionResult {
@@ -48,21 +53,26 @@ struct SessionResult {
 
 class Session {
  public:
-  // A headless session, which can always be made.
+  // A headless session without an audio file, which can always be made.
   explicit Session(SessionOptions options);
-  // A session with the front end the options ask for; nothing, with the
-  // reason, when its window cannot be opened.
+  // A session with the front end and the audio file the options ask for;
+  // nothing, with a message for the user, when the audio file cannot be
+  // written or the window cannot be opened.
   static std::unique_ptr<Session> create(SessionOptions options, std::string& error);
   ~Session();
 
+  // Runs the machine until it ends, and takes its sound up to that moment.
   SessionResult run();
   Machine& machine() { return *machine_; }
   const Machine& machine() const { return *machine_; }
 
  private:
-  Session(SessionOptions options, std::unique_ptr<HostLink> host);
+  // Without a host, a headless one over the audio feed.
+  Session(SessionOptions options, std::unique_ptr<AudioFeed> audio,
+          std::unique_ptr<HostLink> host = nullptr);
 
   SessionOptions options_;
+  std::unique_ptr<AudioFeed> audio_;  // before the host, which feeds it
   std::unique_ptr<HostLink> host_;
   std::unique_ptr<Pc> pc_;
   std::unique_ptr<Machine> machine_;

@@ -119,7 +119,15 @@ struct WindowHost::Window {
   std::optional<ScriptedInput> input;
   std::optional<std::int64_t> untilMicros;
 
+  std::string title;
+  AudioFeed* audio = nullptr;
+  std::unique_ptr<AudioDevice> device;        // none when muted or the host has no sound
+  std::unique_ptr<WaveFileWriter> recording;  // while Ctrl+F6 records
+  int recordingNumber = 0;
+
   ~Window() {
+    stopRecording();
+    device.reset();
     if (statistics == FrameStatistics::Report) {
       const double seconds = double(SDL_GetTicks() - openedMs) / 1000.0;
       std::cerr << "kemt: " << framesPresented << " frames presented in " << seconds << " s ("
@@ -150,6 +158,10 @@ struct WindowHost::Window {
         const SDL_Keysym& key = event.key.keysym;
         if (key.sym == SDLK_PRINTSCREEN) {
           saveScreenshot(pc);
+          return false;
+        }
+        if (key.sym == SDLK_F6 && (key.mod & KMOD_CTRL)) {
+          toggleRecording();
           return false;
         }
         if (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) {
@@ -216,6 +228,51 @@ struct WindowHost::Window {
     } else {
       std::cerr << "kemt: screenshot not saved: " << error << '\n';
     }
+  }
+
+  // Takes the machine's sound up to the present for the device and the recording.
+  void feedAudio(Pc& pc) {
+    audio->takeUntil(pc, pc.clock.nowMicros(), [this](std::span<const std::int16_t> frames) {
+      if (device) device->play(frames);
+      if (recording) recording->write(frames);
+    });
+  }
+
+  // Starts recording into the first kemt-recording-N.wav of the current
+  // folder that does not exist yet, or stops the recording that runs.
+  void toggleRecording() {
+    if (recording) {
+      stopRecording();
+      return;
+    }
+    std::filesystem::path path;
+    std::error_code error;
+    do {
+      path = std::filesystem::current_path(error) /
+             ("kemt-recording-" + std::to_string(++recordingNumber) + ".wav");
+    } while (std::filesystem::exists(path, error));
+    std::string reason;
+    recording = WaveFileWriter::create(path, reason);
+    if (!recording) {
+      std::cerr << "kemt: cannot record to " << path.string() << ": " << reason << '\n';
+      return;
+    }
+    std::cerr << "kemt: recording to " << path.string() << " (Ctrl+F6 stops)\n";
+    SDL_SetWindowTitle(window, (title + " [recording]").c_str());
+  }
+
+  void stopRecording() {
+    if (!recording) return;
+    const double seconds = double(recording->framesWritten()) / AudioMixer::RATE_HZ;
+    if (recording->close()) {
+      std::cerr << "kemt: recording saved to " << recording->path().string() << " (" << seconds
+                << " s)\n";
+    } else {
+      std::cerr << "kemt: recording " << recording->path().string()
+                << " not saved whole: " << recording->error() << '\n';
+    }
+    recording.reset();
+    if (window) SDL_SetWindowTitle(window, title.c_str());
   }
 
   void followMoveRequests(Pc& pc) {
@@ -289,7 +346,8 @@ WindowHost::~WindowHost() = default;
 
 std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, EventScript script,
                                              std::optional<std::int64_t> untilMicros,
-                                             FrameStatistics statistics, std::string& error) {
+                                             FrameStatistics statistics, AudioPlayback playback,
+                                             AudioFeed& audio, std::string& error) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -305,6 +363,8 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, EventScri
   window->input.emplace(std::move(script));
   window->untilMicros = untilMicros;
   window->statistics = statistics;
+  window->title = title;
+  window->audio = &audio;
   window->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     1280, 800, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window->window) window->renderer = SDL_CreateRenderer(window->window, -1, SDL_RENDERER_PRESENTVSYNC);
@@ -316,6 +376,11 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, EventScri
   SDL_RenderSetIntegerScale(window->renderer, SDL_TRUE);
   SDL_ShowCursor(SDL_DISABLE);  // the emulated driver draws its own pointer
   SDL_StartTextInput();
+  if (playback == AudioPlayback::Play) {
+    std::string reason;
+    window->device = AudioDevice::open(reason);
+    if (!window->device) std::cerr << "kemt: no sound on this host (" << reason << "); the window runs silent\n";
+  }
   return std::unique_ptr<WindowHost>(new WindowHost(std::move(window)));
 }
 
@@ -323,6 +388,7 @@ std::int64_t WindowHost::service(Pc& pc) {
   window_->checkUntil(pc);
   window_->input->deliverDue(pc);
   window_->pumpEvents(pc);
+  window_->feedAudio(pc);
   window_->followMoveRequests(pc);
   window_->present(pc);
   return pc.clock.nowMicros() + SERVICE_INTERVAL_MICROS;
@@ -333,6 +399,7 @@ std::int64_t WindowHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) 
     window_->checkUntil(pc);
     bool input = window_->input->deliverDue(pc);
     input = window_->pumpEvents(pc) || input;
+    window_->feedAudio(pc);
     window_->followMoveRequests(pc);
     window_->present(pc);
     const std::int64_t now = pc.clock.nowMicros();

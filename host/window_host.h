@@ -1,12 +1,15 @@
 #pragma once
 // The front end with a window: the emulated screen in an SDL window, the
-// host keyboard and mouse as the PC's, real time, and optionally scripted
-// events on top.
+// host keyboard and mouse as the PC's, the machine's sound on the host's
+// sound device and in recordings (Ctrl+F6), real time, and optionally
+// scripted events on top.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "host/audio_device.h"
+#include "host/audio_feed.h"
 #include "host/event_script.h"
 #include "platform/host_link.h"
 
@@ -14,12 +17,15 @@ namespace kemt {
 
 class WindowHost final : public HostLink {
  public:
-  // Opens the window; nothing, with the reason, when there is no display.
   enum class FrameStatistics { Silent, Report };
 
+  // Opens the window; nothing, with the reason, when there is no display.
+  // The window takes the machine's sound from `audio` and plays it unless
+  // muted; a host without sound leaves the window silent, which it says once.
   static std::unique_ptr<WindowHost> open(const std::string& title, EventScript script,
                                           std::optional<std::int64_t> untilMicros,
-                                          FrameStatistics statistics, std::string& error);
+                                          FrameStatistics statistics, AudioPlayback playback,
+                                          AudioFeed& audio, std::string& error);
   ~WindowHost() override;
 
   std::int64_t service(Pc& pc) override;

@@ -35,7 +35,15 @@ are a subset of the dump that must match:
                 bytes (characters 0-255), or {"NAME": null}: no such file
   $picture      the --screenshot PNG: {"width", "height", "pixels": {"x,y":
                 index}, "palette": {"index": [r, g, b]}} (8-bit levels)
-  $repeat       true: run twice and require byte-identical dumps
+  $audio        the run gets `--audio-out audio.wav`, which must be a WAV file
+                of mono 16-bit frames at 44100 Hz, with these checks:
+                {"frames": N or [MIN, MAX], "segments": [{"from": SECONDS,
+                "to": SECONDS, "silent": true (all frames 0) or false (some
+                frame not 0), "peakAtLeast": N (the largest magnitude),
+                "frequencyHz": F (estimated from the upward zero crossings,
+                within 2 %)}]}; every key is optional
+  $repeat       true: run twice and require byte-identical dumps (and audio
+                files, with $audio)
   $skip         a reason: the case is reported as SKIP and not run
   $variants     {"NAME": {...}}: one run per variant, each variant's keys
                 laid over the case's own (a table of similar runs)
@@ -51,6 +59,7 @@ must stop in an orderly way: exit status 0 or 1 and a known end.
 """
 
 import argparse
+import array
 import concurrent.futures
 import json
 import os
@@ -60,6 +69,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import wave
 import zlib
 from pathlib import Path
 
@@ -70,7 +80,10 @@ REL_TOLERANCE = 1e-6
 ORDERLY_ENDS = {"END", "FATAL", "NOPROGRAM", "IDLE", "UNTIL"}
 STEERING_FILES = {"expect.json", "args.txt"}
 STEERING_KEYS = {"$exit", "$stderr", "$stdout", "$screen", "$screenLines", "$args", "$events",
-                 "$files", "$noFont", "$outputFiles", "$repeat", "$skip", "$variants", "$note", "$picture"}
+                 "$files", "$noFont", "$outputFiles", "$repeat", "$skip", "$variants", "$note", "$picture",
+                 "$audio"}
+AUDIO_RATE_HZ = 44100
+FREQUENCY_TOLERANCE = 0.02
 
 
 class CaseFailure(Exception):
@@ -289,6 +302,55 @@ def check_picture(wanted, path, problems):
             problems.append(f"screenshot palette {entry}: expected {colour}, got {palette[int(entry)]}")
 
 
+def read_audio(path):
+    """The frames of a mono 16-bit 44100 Hz WAV file, as signed integers."""
+    with wave.open(str(path), "rb") as file:
+        form = (file.getnchannels(), file.getsampwidth(), file.getframerate())
+        if form != (1, 2, AUDIO_RATE_HZ):
+            raise CaseFailure(f"audio file: channels, bytes per sample, rate {form}, expected (1, 2, 44100)")
+        frames = array.array("h", file.readframes(file.getnframes()))
+    if sys.byteorder == "big":
+        frames.byteswap()
+    return frames
+
+
+def frequency_of(frames):
+    """The frequency of the upward zero crossings, or None with fewer than two."""
+    crossings = [i for i in range(1, len(frames)) if frames[i - 1] < 0 <= frames[i]]
+    if len(crossings) < 2:
+        return None
+    return (len(crossings) - 1) * AUDIO_RATE_HZ / (crossings[-1] - crossings[0])
+
+
+def check_audio(wanted, path, problems):
+    """$audio: {"frames": N or [MIN, MAX], "segments": [{"from", "to", "silent", "peakAtLeast", "frequencyHz"}]}."""
+    if not path.is_file():
+        problems.append("no audio file written")
+        return
+    frames = read_audio(path)
+    count = wanted.get("frames")
+    if isinstance(count, list) and not count[0] <= len(frames) <= count[1]:
+        problems.append(f"audio frames: expected {count[0]} to {count[1]}, got {len(frames)}")
+    elif isinstance(count, int) and len(frames) != count:
+        problems.append(f"audio frames: expected {count}, got {len(frames)}")
+    for segment in wanted.get("segments", []):
+        start, end = round(segment["from"] * AUDIO_RATE_HZ), round(segment["to"] * AUDIO_RATE_HZ)
+        name = f"audio {segment['from']} s to {segment['to']} s"
+        if not 0 <= start < end <= len(frames):
+            problems.append(f"{name}: outside the {len(frames)} frames")
+            continue
+        part = frames[start:end]
+        peak = max(abs(frame) for frame in part)
+        if "silent" in segment and segment["silent"] != (peak == 0):
+            problems.append(f"{name}: expected {'silence' if segment['silent'] else 'sound'}, peak {peak}")
+        if "peakAtLeast" in segment and peak < segment["peakAtLeast"]:
+            problems.append(f"{name}: peak {peak}, expected at least {segment['peakAtLeast']}")
+        if "frequencyHz" in segment:
+            frequency = frequency_of(part)
+            if frequency is None or abs(frequency - segment["frequencyHz"]) > FREQUENCY_TOLERANCE * segment["frequencyHz"]:
+                problems.append(f"{name}: frequency {frequency}, expected {segment['frequencyHz']} Hz")
+
+
 def check_output_files(wanted, work, problems):
     """$outputFiles: {"NAME": "bytes as characters 0-255"} or {"NAME": null}."""
     for name, content in wanted.items():
@@ -327,16 +389,24 @@ def run_case(kemt, font, name, case_dir, expect, save_dir):
         args = arguments_of(case_dir, expect)
         if "$picture" in expect:
             args = ["--screenshot", str(work / "screen.png")] + args
+        audio_path = work / "audio.wav"
+        if "$audio" in expect:
+            args = ["--audio-out", str(audio_path)] + args
         status, stdout, stderr, dump = run_kemt(kemt, work, args)
         save_run(save_dir, name, status, stdout, stderr, dump)
         problems = check_run(expect, status, stdout, stderr, dump)
         if "$picture" in expect:
             check_picture(expect["$picture"], work / "screen.png", problems)
         check_output_files(expect.get("$outputFiles", {}), work, problems)
+        if "$audio" in expect:
+            check_audio(expect["$audio"], audio_path, problems)
         if expect.get("$repeat") and not problems:
+            audio = audio_path.read_bytes() if "$audio" in expect else None
             again = run_kemt(kemt, work, args)[3]
             if again != dump:
                 problems.append("a second run gave a different dump")
+            if audio is not None and audio_path.read_bytes() != audio:
+                problems.append("a second run gave a different audio file")
         if problems:
             raise CaseFailure("; ".join(problems))
 

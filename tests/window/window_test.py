@@ -2,7 +2,10 @@
 """Runs kemt in a real window on a virtual X server and drives it with real X
 input: keys typed and the pointer moved by xdotool must reach the program, at
 the right mouse driver coordinates, and a window dragged by its title strip
-with the real button must end up where it was dropped.
+with the real button must end up where it was dropped. Meanwhile the sound
+goes to SDL's dummy audio driver (which takes it in real time, as a sound
+card does) and to --audio-out, and Ctrl+F6 records the drag into
+kemt-recording-1.wav with "[recording]" in the window title.
 
 usage: window_test.py KEMT SOURCE_DIR
 Exits 0 when the check passes, 77 (skipped) without Xvfb or xdotool.
@@ -14,6 +17,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import wave
 
 PROGRAM = """INITSCREEN
 12
@@ -100,6 +104,14 @@ def xdotool(environment, *arguments):
     subprocess.run(["xdotool", *arguments], env=environment, check=True)
 
 
+def wave_facts(path):
+    """((channels, bytes per sample, rate), frames) of a WAV file, None without one."""
+    if not os.path.exists(path):
+        return None
+    with wave.open(path, "rb") as file:
+        return (file.getnchannels(), file.getsampwidth(), file.getframerate()), file.getnframes()
+
+
 def main():
     kemt, source = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     if not shutil.which("Xvfb") or not shutil.which("xdotool"):
@@ -109,15 +121,16 @@ def main():
     server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        environment = dict(os.environ, DISPLAY=display)
+        environment = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
         time.sleep(0.5)
         with tempfile.TemporaryDirectory() as work:
             shutil.copy(os.path.join(source, "examples", "fontstd.fnt"), work)
             with open(os.path.join(work, "os.os"), "w", newline="\r\n") as program:
                 program.write(PROGRAM)
             dump = os.path.join(work, "dump.json")
-            run = subprocess.Popen([kemt, "--dump", dump, "--until", "60", "OS.OS"], cwd=work,
-                                   env=environment, stderr=subprocess.PIPE, text=True)
+            audio = os.path.join(work, "audio.wav")
+            run = subprocess.Popen([kemt, "--dump", dump, "--audio-out", audio, "--until", "60", "OS.OS"],
+                                   cwd=work, env=environment, stderr=subprocess.PIPE, text=True)
             wait_for_window(environment)
             time.sleep(4)  # past the start delay, into the key loop
             window = wait_for_window(environment)
@@ -131,6 +144,10 @@ def main():
             def move_to(x, y):
                 xdotool(environment, "mousemove", "--window", window, str(left + x * scale), str(top + y * scale))
 
+            xdotool(environment, "key", "ctrl+F6")
+            time.sleep(0.5)
+            titled = subprocess.run(["xdotool", "search", "--name", r"KEMT.*\[recording\]"],
+                                    env=environment, capture_output=True, text=True).stdout.split()
             # Drag the window by its title strip from (150, 55) to (250, 155), in steps.
             move_to(150, 55)
             time.sleep(0.3)
@@ -142,6 +159,7 @@ def main():
             time.sleep(0.2)
             xdotool(environment, "mouseup", "1")
             time.sleep(0.5)
+            xdotool(environment, "key", "ctrl+F6")
             # Click into the moved window at its point (60, 70): screen (260, 220).
             move_to(260, 220)
             time.sleep(0.3)
@@ -161,6 +179,8 @@ def main():
                 raise SystemExit("kemt did not end after q")
             with open(dump) as file:
                 state = json.load(file)
+            sound = wave_facts(audio)
+            recording = wave_facts(os.path.join(work, "kemt-recording-1.wav"))
     finally:
         server.terminate()
         server.wait()
@@ -180,10 +200,21 @@ def main():
         problems.append(f"window at {state['slots'][1]['win']} after the drag, expected [200, 150, 399, 299]")
     if state["ramCells"][102] != 1:
         problems.append("no repair after the drag")
+    if not titled:
+        problems.append("no [recording] in the window title while recording")
+    for text in ("kemt: recording to ", "kemt: recording saved to "):
+        if text not in errors:
+            problems.append(f"stderr lacks {text!r}: {errors.strip()!r}")
+    # The audio file ends with the run, a little before the dump is taken.
+    if sound is None or sound[0] != (1, 2, 44100) or not (state["time"] - 1) * 44100 < sound[1] <= state["time"] * 44100:
+        problems.append(f"audio file {sound}, expected mono 16-bit 44100 Hz over {state['time']} s")
+    if recording is None or recording[0] != (1, 2, 44100) or not 0.5 * 44100 < recording[1] < 10 * 44100:
+        problems.append(f"recording {recording}, expected mono 16-bit 44100 Hz of about 2 s")
     if problems:
         print("FAIL: " + "; ".join(problems))
         return 1
-    print("PASS: keys, a click, the pointer and a drag reached the program through a real window")
+    print("PASS: keys, a click, the pointer and a drag reached the program through a real window, "
+          "with sound played, written and recorded")
     return 0
 
 

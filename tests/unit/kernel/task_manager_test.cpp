@@ -182,13 +182,14 @@ TEST_F(TaskManagerTest, WaitingForAKeyThatNeverComesEndsTheRun) {
 // but it can wait for its user when no program is left.
 class AttendedHost final : public HostLink {
  public:
-  AttendedHost(EventScript script) : inner_(std::move(script), std::nullopt) {}
+  AttendedHost(EventScript script) : inner_(std::move(script), std::nullopt, audio_) {}
   std::int64_t service(Pc& pc) override { return inner_.service(pc); }
   std::int64_t idle(Pc& pc, std::int64_t deadline, WakeOn wake) override { return inner_.idle(pc, deadline, wake); }
   void report(std::string_view line) override { inner_.report(line); }
   bool canWaitForUser() const override { return true; }
 
  private:
+  AudioFeed audio_;  // never started: no sound is taken
   HeadlessHost inner_;
 };
 

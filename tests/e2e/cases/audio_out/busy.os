@@ -1,0 +1,3 @@
+LOOP
+GOTO
+loop
