@@ -315,8 +315,18 @@ def read_audio(path):
 
 
 def frequency_of(frames):
-    """The frequency of the upward zero crossings, or None with fewer than two."""
-    crossings = [i for i in range(1, len(frames)) if frames[i - 1] < 0 <= frames[i]]
+    """The frequency of the upward crossings, or None with fewer than two. A
+    crossing goes from below -h to above +h, h a quarter of the peak, so the
+    small ripples of the resampler around a silent edge count for nothing."""
+    peak = max((abs(frame) for frame in frames), default=0)
+    threshold = peak // 4
+    crossings, low = [], False
+    for index, frame in enumerate(frames):
+        if frame < -threshold:
+            low = True
+        elif frame > threshold and low:
+            crossings.append(index)
+            low = False
     if len(crossings) < 2:
         return None
     return (len(crossings) - 1) * AUDIO_RATE_HZ / (crossings[-1] - crossings[0])
