@@ -1,5 +1,5 @@
-// Commands per second of the interpreter, headless: one tight loop, and the
-// same loop in 19 programs side by side. The loop's label sits near the end
+// Commands per second of the interpreter, headless: one tight loop, the
+// same loop in 19 programs side by side, and the loop while a wave plays. The loop's label sits near the end
 // of a 7000-byte program, so a jump that scanned the text would show.
 #include <benchmark/benchmark.h>
 
@@ -29,22 +29,32 @@ std::string loopProgram() {
   return program + std::string(PROGRAM_BYTES - program.size(), '\n');
 }
 
+// Whether the loop runs while a wave streams to the sound card, so that the
+// wave hook before every command has a block to watch for.
+enum class Wave { Silent, Playing };
+
 // A scratch folder with the font, the loop and a first program that starts
-// the loop in the other programs, then runs it itself.
+// the loop in the other programs (and, if asked, a wave longer than the
+// run), then runs it itself.
 class Workspace : public kemt::support::ScratchFolder {
  public:
-  explicit Workspace(int programs) : ScratchFolder("bench-" + std::to_string(programs)) {
+  Workspace(int programs, Wave wave) : ScratchFolder("bench-" + std::to_string(programs)) {
     write("fontstd.fnt", kemt::support::stubFont());
     write("loop.os", loopProgram());
     std::string first = "+\r\n";
     for (int i = 1; i < programs; ++i) first += "KEXEXEC\r\nloop.os\r\n";
+    if (wave == Wave::Playing) {
+      constexpr int WAVE_SECONDS = 25;
+      write("long.wav", std::string(44 + 22050 * WAVE_SECONDS, '\x80'));
+      first += "WAVEPLAY\r\nlong.wav\r\n";
+    }
     first += "-\r\n" + loopProgram();
     write("os.os", first);
   }
 };
 
-void runLoop(benchmark::State& state, int programs) {
-  Workspace workspace(programs);
+void runLoop(benchmark::State& state, int programs, Wave wave = Wave::Silent) {
+  Workspace workspace(programs, wave);
   std::int64_t commands = 0;
   for (auto _ : state) {
     kemt::SessionOptions options;
@@ -63,9 +73,11 @@ void runLoop(benchmark::State& state, int programs) {
 
 void BM_OneProgramLoop(benchmark::State& state) { runLoop(state, 1); }
 void BM_NineteenProgramsRoundRobin(benchmark::State& state) { runLoop(state, 19); }
+void BM_OneProgramLoopWhileAWavePlays(benchmark::State& state) { runLoop(state, 1, Wave::Playing); }
 
 BENCHMARK(BM_OneProgramLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NineteenProgramsRoundRobin)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneProgramLoopWhileAWavePlays)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

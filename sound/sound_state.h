@@ -27,6 +27,12 @@ struct WavePlayer {
   bool fileOpen = false;      // the wave's file is open as file 22; the end of a run closes it unseen
   bool cardMaySound = false;  // a block was started since the card was last halted
   bool cutFirst = false;      // the wave's first block halts what still sounds before it starts
+  // When the next block is due, in machine time, as worked out for the last
+  // start and this value of cell 14; the check before every command then
+  // costs one comparison.
+  std::int64_t dueMicros = 0;
+  float dueRateCell = 0;
+  bool dueKnown = false;
 };
 
 // The clip that plays in a program's window. The clip file is file 27,

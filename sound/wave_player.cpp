@@ -102,6 +102,7 @@ void startWave(Machine& machine, const std::string& fileName) {
 void stopWave(Machine& machine) {
   WavePlayer& wave = machine.sound.wave;
   wave.lastStart = machine.pc.clock.steadySeconds() - START_BACK_SECONDS;
+  wave.dueKnown = false;
   wave.playing = false;
   wave.blocks = 0;
   wave.fileOpen = false;
@@ -119,8 +120,16 @@ void playDueBlock(Machine& machine) {
   WavePlayer& wave = machine.sound.wave;
   Clock& clock = machine.pc.clock;
   const float rate = machine.dataCells.ramCells[ram_cell::WAVE_RATE];
+  // The steady seconds pass the due time exactly from its first microsecond
+  // on, so comparing machine times decides as comparing seconds would.
+  if (!wave.dueKnown || !(rate == wave.dueRateCell)) {
+    wave.dueMicros = soundStepDueMicros(machine);
+    wave.dueRateCell = rate;
+    wave.dueKnown = true;
+  }
+  if (clock.nowMicros() < wave.dueMicros) return;
   const std::optional<std::int32_t> rateHz = blockRateHz(rate);
-  if (!rateHz || !(clock.steadySeconds() > dueAfterSeconds(wave, rate))) return;
+  if (!rateHz) return;
   // Every block, the last one included, is as long as the samples, at most a whole block.
   const std::int64_t samples = machine.pc.files.length(file_number::WAVE).value_or(0) - WavePlayer::WAVE_HEADER_BYTES;
   if (samples <= 0) {
@@ -146,6 +155,7 @@ void playDueBlock(Machine& machine) {
     return;
   }
   wave.lastStart = clock.steadySeconds();
+  wave.dueKnown = false;
   if (wave.atEnd) endWave(machine);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kernel/base/machine.h"
+#include "lang/data_cells.h"
 
 namespace kemt {
 
@@ -27,9 +28,16 @@ void stopWave(Machine& machine);
 // when it is due.
 void playDueBlock(Machine& machine);
 
-// Starts the next wave block when one is due; costs one test while nothing plays.
+// Starts the next wave block when one is due; costs one test while nothing
+// plays, and a comparison of machine times while a block sounds.
 inline void soundStep(Machine& machine) {
-  if (machine.sound.wave.playing) [[unlikely]] playDueBlock(machine);
+  const WavePlayer& wave = machine.sound.wave;
+  if (!wave.playing) [[likely]] return;
+  if (wave.dueKnown && machine.dataCells.ramCells[ram_cell::WAVE_RATE] == wave.dueRateCell &&
+      machine.pc.clock.nowMicros() < wave.dueMicros) {
+    return;
+  }
+  playDueBlock(machine);
 }
 
 // The machine time at which soundStep next has a block to start;
