@@ -27,6 +27,7 @@ struct Slot {
   std::array<float, 4> numbers{};       // VAR1 to VAR4
   std::array<std::string, 3> texts{};   // VAR5 to VAR7
   std::int64_t commandCount = 0;
+  std::int64_t shownCommandRate = 0;  // commands per second at the last statistics tick
 
   // The 1-based byte position of the next byte to read.
   std::int64_t readPos() const { return std::int64_t(programText.lineStart(nextLine)) + 1; }
