@@ -87,7 +87,7 @@ const char* modeName(FileMode mode) {
 
 // The line a slot reads next, numbered from 1 as in its file.
 std::string nextLineText(const Slot& slot) {
-  if (slot.atEnd()) return "end of text";
+  if (slot.atEnd()) return "end";
   return integerText(std::int64_t(slot.nextLine) + 1);
 }
 
@@ -125,22 +125,29 @@ void addHeader(std::vector<std::string>& lines, const Machine& machine, RunState
   }
 }
 
+// One row of the slot table: the marker of the current slot, then the columns.
+std::string programRow(std::string_view marker, const std::string& slot, std::string_view file,
+                       const std::string& line, const std::string& counter, const std::string& rate,
+                       std::string_view window, std::string_view kind) {
+  return std::string(marker) + rightIn(slot, 3) + " " + leftIn(file, FILE_NAME_COLUMNS) + " " + rightIn(line, 5) +
+         " " + rightIn(counter, 10) + " " + rightIn(rate, 9) + "  " + leftIn(window, 19) + " " + leftIn(kind, 8) + " ";
+}
+
 void addPrograms(std::vector<std::string>& lines, const Machine& machine) {
   add(lines, "Programs");
-  add(lines, " slot file         next line  counter  cmd/s  window               kind     next line's text");
+  add(lines, programRow("  ", "", "file", "line", "counter", "cmd/s", "window", "kind") + "next line's text");
   bool any = false;
   for (int index = 1; index <= MAX_SLOTS; ++index) {
     const Slot& slot = machine.slots[std::size_t(index)];
     if (!slot.running) continue;
     any = true;
-    std::string row = (index == machine.curSlot ? " >" : "  ") + rightIn(integerText(index), 3) + " " +
-                      leftIn(slot.fileName, FILE_NAME_COLUMNS) + " " + rightIn(nextLineText(slot), 10) +
-                      " " + rightIn(integerText(slot.lineCounter), 8) + " " +
-                      rightIn(integerText(slot.shownCommandRate), 6) + "  " + leftIn(rectText(slot), 20) +
-                      " " + leftIn(slot.windowFixed ? "fixed" : "movable", 8) + " ";
+    std::string row = programRow(index == machine.curSlot ? " >" : "  ", integerText(index), slot.fileName,
+                                 nextLineText(slot), integerText(slot.lineCounter),
+                                 integerText(slot.shownCommandRate), rectText(slot),
+                                 slot.windowFixed ? "fixed" : "movable");
     if (!slot.atEnd()) row += slot.programText.line(slot.nextLine);
     add(lines, row);
-    std::string variables = "       ";
+    std::string variables = "      ";
     for (std::size_t number = 0; number < slot.numbers.size(); ++number) {
       variables += "VAR" + integerText(std::int64_t(number) + 1) + " " + numberText(slot.numbers[number]) + "  ";
     }
@@ -161,8 +168,8 @@ void addWindows(std::vector<std::string>& lines, const Machine& machine) {
     colours += std::string(colours.empty() ? "" : ", ") + colour.name + " " +
                numberText(machine.dataCells.ramCells[std::size_t(colour.cell)]);
   }
-  add(lines, "Windows, front to back   style " + integerText(machine.winStyle) + " (" +
-                 styleName(machine.winStyle) + ")   colours " + colours);
+  add(lines, "Windows, front to back");
+  add(lines, " style " + integerText(machine.winStyle) + " (" + styleName(machine.winStyle) + ")   colours " + colours);
   bool any = false;
   for (int index = MAX_SLOTS; index >= 1; --index) {
     const Slot& slot = machine.slots[std::size_t(index)];
@@ -171,7 +178,7 @@ void addWindows(std::vector<std::string>& lines, const Machine& machine) {
     const std::string size = integerText(slot.winX2 - slot.winX1 + 1) + " x " + integerText(slot.winY2 - slot.winY1 + 1);
     add(lines, "  " + rightIn(integerText(index), 3) + " " +
                    leftIn(slot.running ? slot.fileName : "(no program)", FILE_NAME_COLUMNS) + " " +
-                   leftIn(rectText(slot), 20) + " " + leftIn(size, 12) + " " +
+                   leftIn(rectText(slot), 19) + " " + leftIn(size, 11) + " " +
                    (slot.windowFixed ? "fixed" : "movable"));
   }
   if (!any) add(lines, " no window");
