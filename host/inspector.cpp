@@ -135,7 +135,7 @@ std::string programRow(std::string_view marker, const std::string& slot, std::st
 
 void addPrograms(std::vector<std::string>& lines, const Machine& machine) {
   add(lines, "Programs");
-  add(lines, programRow("  ", "", "file", "line", "counter", "cmd/s", "window", "kind") + "next line's text");
+  add(lines, programRow(" ", "slot", "file", "line", "counter", "cmd/s", "window", "kind") + "next line's text");
   bool any = false;
   for (int index = 1; index <= MAX_SLOTS; ++index) {
     const Slot& slot = machine.slots[std::size_t(index)];
