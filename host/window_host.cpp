@@ -209,7 +209,10 @@ struct WindowHost::Window {
         return bit != 0;
       }
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw Halt{EndReason::Window};  // with the inspector open
+        // With the inspector open, closing this window sends no SDL_QUIT.
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE && event.window.windowID == SDL_GetWindowID(window)) {
+          throw Halt{EndReason::Window};
+        }
         shownGeneration = UINT64_MAX;  // resized or uncovered: present again
         return false;
       default:
