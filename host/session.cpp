@@ -80,7 +80,10 @@ std::unique_ptr<Session> Session::create(SessionOptions options, std::string& er
     error = "cannot open a window (" + reason + ").\n      Use --headless to run without a window.";
     return nullptr;
   }
-  return std::unique_ptr<Session>(new Session(std::move(options), std::move(audio), std::move(window)));
+  WindowHost& host = *window;
+  auto session = std::unique_ptr<Session>(new Session(std::move(options), std::move(audio), std::move(window)));
+  host.inspect(session->machine());
+  return session;
 }
 
 Session::~Session() = default;

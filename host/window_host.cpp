@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "host/inspector_window.h"
 #include "host/screen_picture.h"
 #include "host/text_encoding.h"
 #include "host/window_scale.h"
@@ -137,8 +138,10 @@ struct WindowHost::Window {
   std::unique_ptr<AudioDevice> device;        // none when muted or the host has no sound
   std::unique_ptr<WaveFileWriter> recording;  // while Ctrl+F6 records
   int recordingNumber = 0;
+  InspectorWindow inspector;
 
   ~Window() {
+    inspector.close();
     stopRecording();
     device.reset();
     if (statistics == FrameStatistics::Report) {
@@ -164,6 +167,7 @@ struct WindowHost::Window {
 
   // Handles one event; true when it was input for the machine.
   bool handle(const SDL_Event& event, Pc& pc) {
+    if (inspector.takes(event, window)) return false;
     switch (event.type) {
       case SDL_QUIT:
         throw Halt{EndReason::Window};
@@ -219,6 +223,10 @@ struct WindowHost::Window {
         return bit != 0;
       }
       case SDL_WINDOWEVENT:
+        // With the inspector open, closing this window sends no SDL_QUIT.
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE && event.window.windowID == SDL_GetWindowID(window)) {
+          throw Halt{EndReason::Window};
+        }
         shownGeneration = UINT64_MAX;  // resized or uncovered: present again
         return false;
       default:
@@ -300,6 +308,7 @@ struct WindowHost::Window {
 
   // Presents the screen when it changed and a frame is due.
   void present(const Pc& pc) {
+    inspector.refreshIfDue();
     const std::uint32_t nowMs = SDL_GetTicks();
     if (nowMs - lastPresentMs < FRAME_INTERVAL_MS) return;
     const VideoAdapter& video = pc.video;
@@ -351,6 +360,15 @@ struct WindowHost::Window {
     SDL_SetWindowSize(window, picture.width * scale, picture.height * scale);
   }
 
+  // Keeps the windows served while the inspector holds the machine; true when input for it came.
+  bool holdWhilePaused(Pc& pc) {
+    return inspector.holdWhilePaused(pc.clock, [&] {
+      const bool input = pumpEvents(pc);
+      present(pc);
+      return input;
+    });
+  }
+
   void drawPointer(int pointerX, int pointerY) {
     for (std::size_t row = 0; row < POINTER_SHAPE.size(); ++row) {
       for (int column = 0; POINTER_SHAPE[row][column]; ++column) {
@@ -387,13 +405,13 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, const Win
   window->input.emplace(std::move(script));
   window->untilMicros = untilMicros;
   window->statistics = statistics;
-  window->title = title;
+  window->title = title + std::string(InspectorWindow::TITLE_HINT);
   window->audio = &audio;
   window->fixedScale = layout.fixedScale;
   window->preferredScale = layout.fixedScale.value_or(largestWholeScale(usableDisplaySize(0), TEXT_SCREEN));
   window->fullscreen = layout.fill == ScreenFill::Fullscreen;
   window->window = SDL_CreateWindow(
-      title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+      window->title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
       TEXT_SCREEN.width * window->preferredScale, TEXT_SCREEN.height * window->preferredScale,
       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
           (window->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
@@ -421,13 +439,16 @@ std::int64_t WindowHost::service(Pc& pc) {
   window_->feedAudio(pc);
   window_->followMoveRequests(pc);
   window_->present(pc);
-  return pc.clock.nowMicros() + SERVICE_INTERVAL_MICROS;
+  window_->holdWhilePaused(pc);
+  // A paused machine is looked at again before its next command: a single step is one command.
+  return pc.clock.nowMicros() + (window_->inspector.paused() ? 0 : SERVICE_INTERVAL_MICROS);
 }
 
 std::int64_t WindowHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) {
   for (;;) {
+    bool input = window_->holdWhilePaused(pc);
     window_->checkUntil(pc);
-    bool input = window_->input->deliverDue(pc);
+    input = window_->input->deliverDue(pc) || input;
     input = window_->pumpEvents(pc) || input;
     window_->feedAudio(pc);
     window_->followMoveRequests(pc);
@@ -441,8 +462,10 @@ std::int64_t WindowHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) 
       if (window_->handle(event, pc) && wake == WakeOn::InputOrDeadline) break;
     }
   }
-  return pc.clock.nowMicros() + SERVICE_INTERVAL_MICROS;
+  return pc.clock.nowMicros() + (window_->inspector.paused() ? 0 : SERVICE_INTERVAL_MICROS);
 }
+
+void WindowHost::inspect(const Machine& machine) { window_->inspector.attach(machine); }
 
 void WindowHost::report(std::string_view line) { std::cerr << line << '\n'; }
 

@@ -15,6 +15,8 @@
 
 namespace kemt {
 
+class Machine;
+
 // How the window shows the screen: its whole scale (fixed, or the largest
 // that fits the display) and whether it fills the display.
 enum class ScreenFill { Window, Fullscreen };
@@ -43,6 +45,8 @@ class WindowHost final : public HostLink {
   std::int64_t idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) override;
   void report(std::string_view line) override;
   bool canWaitForUser() const override { return true; }
+  // The machine that the inspector (F12) shows and pauses.
+  void inspect(const Machine& machine);
 
   struct Window;
 

@@ -53,8 +53,10 @@ void statisticsTick(Machine& machine) {
   restartStatisticsInterval(machine);
   machine.programBytes = 0;
   for (int slot = 1; slot <= MAX_SLOTS; ++slot) {
-    machine.programBytes += std::int64_t(machine.slots[std::size_t(slot)].programText.byteLength());
-    machine.slots[std::size_t(slot)].commandCount = 0;
+    Slot& counted = machine.slots[std::size_t(slot)];
+    machine.programBytes += std::int64_t(counted.programText.byteLength());
+    counted.shownCommandRate = counted.commandCount;
+    counted.commandCount = 0;
   }
   machine.shownCommandRate = machine.commandCountTotal;
   machine.commandCountTotal = 0;

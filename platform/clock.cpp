@@ -34,7 +34,17 @@ Clock::Clock(ClockMode mode, int startSecondOfDay, CalendarDate startDate)
 
 int64_t Clock::nowMicros() const {
   if (mode_ == ClockMode::Virtual) return virtualMicros_;
-  return (steadyNanos() - realStartNanos_) / 1000;
+  return ((pausedAtNanos_ >= 0 ? pausedAtNanos_ : steadyNanos()) - realStartNanos_) / 1000;
+}
+
+void Clock::pause() {
+  if (mode_ == ClockMode::Real && pausedAtNanos_ < 0) pausedAtNanos_ = steadyNanos();
+}
+
+void Clock::resume() {
+  if (pausedAtNanos_ < 0) return;
+  realStartNanos_ += steadyNanos() - pausedAtNanos_;
+  pausedAtNanos_ = -1;
 }
 
 void Clock::jumpTo(int64_t micros) {

@@ -34,6 +34,12 @@ class Clock {
   }
   // Virtual time jumps forward to the given machine time (never backwards).
   void jumpTo(int64_t micros);
+  // Real time stands still from here until resume(): a paused clock reads the
+  // moment it stopped. Virtual time stands still without it.
+  void pause();
+  // Real time goes on from where pause() stopped it, leaving out the host
+  // time in between.
+  void resume();
 
   // Seconds since midnight at tick resolution, as DOS programs read them.
   float timeOfDaySeconds() const { return timeOfDayAt(nowMicros()); }
@@ -56,6 +62,7 @@ class Clock {
   CalendarDate startDate_;
   int64_t virtualMicros_ = 0;
   int64_t realStartNanos_ = 0;
+  int64_t pausedAtNanos_ = -1;  // the host's steady time when pause() stopped the clock; -1: running
 };
 
 }  // namespace kemt

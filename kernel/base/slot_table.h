@@ -32,6 +32,7 @@ struct Slot {
   // fetched last (0 before the first), for reports that editors can jump to.
   std::filesystem::path sourceFile;
   std::int64_t lastCommandLine = 0;
+  std::int64_t shownCommandRate = 0;  // commands per second at the last statistics tick
 
   // The 1-based byte position of the next byte to read.
   std::int64_t readPos() const { return std::int64_t(programText.lineStart(nextLine)) + 1; }

@@ -8,6 +8,7 @@ namespace kemt {
 
 struct DosFiles::OpenFile {
   FileMode mode;
+  std::string dosName;  // as the program named it
   // Input files are read whole at open; sequential input stops at the first
   // byte 26. Binary files are read through a buffered stream.
   std::string data;
@@ -56,6 +57,7 @@ bool DosFiles::open(int number, std::string_view dosName, FileMode mode) {
   if (number < 1 || number > MAX_FILE_NUMBER || files_[number]) return false;
   auto file = std::make_unique<OpenFile>();
   file->mode = mode;
+  file->dosName.assign(dosName);
   if (mode == FileMode::Input) {
     const auto path = drives_.findExisting(dosName);
     if (!path || !readWhole(*file, *path)) return false;
@@ -127,6 +129,14 @@ bool DosFiles::close(int number) {
 
 void DosFiles::closeAll() {
   for (auto& file : files_) file.reset();
+}
+
+std::vector<OpenFileFacts> DosFiles::openFiles() const {
+  std::vector<OpenFileFacts> open;
+  for (int number = 1; number <= MAX_FILE_NUMBER; ++number) {
+    if (const OpenFile* file = files_[std::size_t(number)].get()) open.push_back({number, file->dosName, file->mode});
+  }
+  return open;
 }
 
 DosFiles::OpenFile* DosFiles::find(int number) const {

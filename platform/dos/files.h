@@ -13,12 +13,20 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos/drives.h"
 
 namespace kemt {
 
 enum class FileMode { Input, Output, Append, Binary };
+
+// An open file as tools show it: its number, the name it was opened by, its mode.
+struct OpenFileFacts {
+  int number;
+  std::string dosName;
+  FileMode mode;
+};
 
 class DosFiles {
  public:
@@ -43,6 +51,8 @@ class DosFiles {
   // (a full disk); the file is closed all the same.
   bool close(int number);
   void closeAll();
+  // The open files in number order.
+  std::vector<OpenFileFacts> openFiles() const;
 
   // Input and binary files: reads the next bytes into the buffer and
   // returns how many there were, fewer at the end of the file. Sequential

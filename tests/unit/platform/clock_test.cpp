@@ -2,9 +2,11 @@
 // whole ticks, midnight, steady seconds and the waits on them.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <thread>
 
 #include "platform/clock.h"
 
@@ -169,6 +171,24 @@ TEST(PlatformClock, WaitsThatCannotEndOrHaveEnded) {
   // A value already passed: the answer is not in the future.
   EXPECT_LE(clock.microsWhenSteadyExceeds(-5.0), clock.nowMicros());
   EXPECT_LE(clock.microsWhenSteadyExceeds(10.0), clock.nowMicros());
+}
+
+// A pause of real time: the clock reads the moment it stopped, and after the
+// pause goes on from there instead of jumping by the paused host time.
+TEST(PlatformClock, RealTimeStandsStillWhilePaused) {
+  constexpr auto PAUSE = std::chrono::milliseconds(100);
+  Clock clock(ClockMode::Real, 0, CalendarDate{});
+  clock.pause();
+  const int64_t stopped = clock.nowMicros();
+  std::this_thread::sleep_for(PAUSE);
+  EXPECT_EQ(clock.nowMicros(), stopped);
+  clock.pause();  // a second pause keeps the first moment
+  clock.resume();
+  const int64_t resumed = clock.nowMicros();
+  EXPECT_GE(resumed, stopped);
+  EXPECT_LT(resumed, stopped + std::chrono::microseconds(PAUSE).count());
+  clock.resume();  // resuming a running clock changes nothing
+  EXPECT_GE(clock.nowMicros(), resumed);
 }
 
 }  // namespace
