@@ -1,3 +1,5 @@
+START
++
 FROMRAM
 0
 VAR1
@@ -12,7 +14,6 @@ WIN
 60
 499
 289
-NEWWIN
 TORAM
 709
 24
@@ -42,6 +43,15 @@ Pick a colour and a tool, then draw.
 FROMSTRRAM
 40
 VAR7
+IF=THEN
+VAR7
+
+VARIS
+VAR7
+-
+ENDIF
+-
+NEWWIN
 DOREPAIR
 WAIT
 GOTO
@@ -909,6 +919,13 @@ GOTO
 showstatus
 REPAIR
 +
+IF=THEN
+VAR7
+
+-
+GOTO
+start
+ENDIF
 CALC
 VAR4
 +
