@@ -9,6 +9,7 @@
 #include "host/png_writer.h"
 #include "host/screen_picture.h"
 #include "host/session.h"
+#include "host/replay_options.h"
 #include "host/text_encoding.h"
 
 namespace {
@@ -68,6 +69,9 @@ int main(int argc, char** argv) {
       return BAD_OPTIONS;
     }
   }
+
+  if (options.recordFile) session.recordFile = *options.recordFile;
+  if (options.replayFile && !kemt::replaceWithRecording(options, session)) return BAD_OPTIONS;
 
   std::string error;
   const std::unique_ptr<kemt::Session> run = kemt::Session::create(std::move(session), error);

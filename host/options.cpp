@@ -137,6 +137,12 @@ OptionsOutcome parseCommandLine(int argc, char** argv) {
                  "write the machine's sound from start to end as a WAV file "
                  "(mono, 16-bit, 44100 Hz)");
   app.add_flag("--mute", options.mute, "with a window: play no sound (recording still works)");
+  app.add_option("--record", options.recordFile,
+                 "write everything the machine receives (keys, mouse, clock) to FILE, "
+                 "for --replay: a bug report in one file");
+  app.add_option("--replay", options.replayFile,
+                 "run a recording again, headless, to the same end (against the same files)")
+      ->check(CLI::ExistingFile);
   app.add_flag("--print-screen", options.printScreen,
                "print the text screen to standard output when the run stops");
   try {

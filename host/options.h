@@ -34,6 +34,8 @@ struct CommandLineOptions {
   std::vector<std::pair<std::string, std::string>> environment;
   std::optional<std::string> audioOutFile;  // the machine's sound as a WAV file
   bool mute = false;                        // with a window: no sound device
+  std::optional<std::string> recordFile;    // --record: what the machine received, for a replay
+  std::optional<std::string> replayFile;    // --replay: run a recording again, headless
 };
 
 struct OptionsOutcome {

@@ -385,6 +385,7 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, EventScri
 }
 
 std::int64_t WindowHost::service(Pc& pc) {
+  pc.clock.followHost(MachineActivity::Running);
   window_->checkUntil(pc);
   window_->input->deliverDue(pc);
   window_->pumpEvents(pc);
@@ -396,6 +397,7 @@ std::int64_t WindowHost::service(Pc& pc) {
 
 std::int64_t WindowHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) {
   for (;;) {
+    pc.clock.followHost(MachineActivity::Waiting);
     window_->checkUntil(pc);
     bool input = window_->input->deliverDue(pc);
     input = window_->pumpEvents(pc) || input;

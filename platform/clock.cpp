@@ -33,12 +33,51 @@ Clock::Clock(ClockMode mode, int startSecondOfDay, CalendarDate startDate)
       realStartNanos_(steadyNanos()) {}
 
 int64_t Clock::nowMicros() const {
-  if (mode_ == ClockMode::Virtual) return virtualMicros_;
-  return (steadyNanos() - realStartNanos_) / 1000;
+  if (mode_ == ClockMode::Real) return realMicros();
+  return virtualMicros_;
 }
 
+int64_t Clock::realMicros() const { return (steadyNanos() - realStartNanos_) / 1000; }
+
 void Clock::jumpTo(int64_t micros) {
-  if (mode_ == ClockMode::Virtual && micros > virtualMicros_) virtualMicros_ = micros;
+  if (mode_ == ClockMode::Real || micros <= virtualMicros_) return;
+  virtualMicros_ = micros;
+  paceCarry_ = 0;
+}
+
+void Clock::setPace(uint64_t pace) { pace_ = std::max<uint64_t>(pace, 1); }
+
+void Clock::anchor(int64_t realMicros) {
+  anchorRealMicros_ = realMicros;
+  fetchesSinceAnchor_ = 0;
+}
+
+void Clock::followHost(MachineActivity activity) {
+  if (mode_ != ClockMode::Paced) return;
+  // The pace aims to make up the drift over this much host time.
+  constexpr double CATCH_UP_MICROS = 500'000;
+  constexpr int64_t SHORTEST_MEASURE_MICROS = 50'000;
+  const int64_t real = realMicros();
+  const int64_t wholeMillis = real / 1000 * 1000;
+  const int64_t behind = real - virtualMicros_;
+  if (activity == MachineActivity::Waiting || behind > STALL_MICROS) {
+    if (wholeMillis > virtualMicros_) {
+      jumpTo(wholeMillis);
+      anchor(real);
+    }
+    return;
+  }
+  const int64_t measured = real - anchorRealMicros_;
+  if (std::abs(behind) <= DRIFT_MICROS || measured < SHORTEST_MEASURE_MICROS ||
+      fetchesSinceAnchor_ == 0) {
+    return;
+  }
+  const double microsPerFetch = double(measured) / double(fetchesSinceAnchor_);
+  const double correction = std::clamp((CATCH_UP_MICROS + double(behind)) / CATCH_UP_MICROS, 0.25, 4.0);
+  // No command takes a second: the bound keeps the pace far from overflowing.
+  const double paceMicros = std::min(microsPerFetch * correction, 1e6);
+  setPace(uint64_t(std::llround(std::ldexp(paceMicros, PACE_FRACTION_BITS))));
+  anchor(real);
 }
 
 float Clock::timeOfDayAt(int64_t micros) const {

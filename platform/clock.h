@@ -10,6 +10,17 @@ namespace kemt {
 enum class ClockMode {
   Virtual,  // advances only by command fetches and by jumps over waits: deterministic
   Real,     // follows the host's steady clock
+  // Advances by a pace per fetched command and by forward jumps, which the
+  // front end sets to follow the host's steady clock (followHost), or a
+  // replay sets from a recording: every time the machine sees can be
+  // logged and given again.
+  Paced,
+};
+
+// What the machine does while a paced clock follows the host's clock.
+enum class MachineActivity {
+  Running,  // fetching commands: the pace follows the host, time jumps only when far behind
+  Waiting,  // idle in a wait: time jumps to the host's, to the millisecond
 };
 
 struct CalendarDate {
@@ -22,18 +33,46 @@ class Clock {
  public:
   static constexpr int64_t FETCH_MICROS = 10;  // virtual time per fetched command line
   static constexpr int64_t NEVER = INT64_MAX;
+  // A pace counts in 2^-32 µs per fetched command.
+  static constexpr int PACE_FRACTION_BITS = 32;
+  // The pace a paced clock starts with: 1/16 µs per command, until it has
+  // measured the host.
+  static constexpr uint64_t FIRST_PACE = uint64_t(1) << (PACE_FRACTION_BITS - 4);
 
   Clock(ClockMode mode, int startSecondOfDay, CalendarDate startDate);
 
   ClockMode mode() const { return mode_; }
   // Microseconds of machine time since the machine started.
   int64_t nowMicros() const;
-  // One command line was fetched: virtual time moves on by FETCH_MICROS.
+  // One command line was fetched: virtual time moves on by FETCH_MICROS,
+  // paced time by the pace.
   void countFetch() {
-    if (mode_ == ClockMode::Virtual) virtualMicros_ += FETCH_MICROS;
+    if (mode_ == ClockMode::Virtual) {
+      virtualMicros_ += FETCH_MICROS;
+    } else if (mode_ == ClockMode::Paced) {
+      paceCarry_ += pace_;
+      virtualMicros_ += int64_t(paceCarry_ >> PACE_FRACTION_BITS);
+      paceCarry_ &= (uint64_t(1) << PACE_FRACTION_BITS) - 1;
+      ++fetchesSinceAnchor_;
+    }
   }
-  // Virtual time jumps forward to the given machine time (never backwards).
+  // Virtual or paced time jumps forward to the given machine time (never
+  // backwards); a paced clock drops the part of a microsecond it carried.
   void jumpTo(int64_t micros);
+
+  // A paced clock's pace in 2^-32 µs per fetched command (0 for the others).
+  uint64_t pace() const { return mode_ == ClockMode::Paced ? pace_ : 0; }
+  // Sets a paced clock's pace; at least 1.
+  void setPace(uint64_t pace);
+  // Brings a paced clock toward the host's steady clock, as the front end
+  // does at each turn it is given: waiting, time jumps to the host's time in
+  // whole milliseconds; running, the pace is measured again once time has
+  // drifted more than DRIFT_MICROS from the host's, so that it stays close
+  // with few changes, and time jumps only when it fell STALL_MICROS behind.
+  // Does nothing to the other clocks.
+  void followHost(MachineActivity activity);
+  static constexpr int64_t DRIFT_MICROS = 8'000;
+  static constexpr int64_t STALL_MICROS = 100'000;
 
   // Seconds since midnight at tick resolution, as DOS programs read them.
   float timeOfDaySeconds() const { return timeOfDayAt(nowMicros()); }
@@ -54,8 +93,18 @@ class Clock {
   ClockMode mode_;
   int64_t startOffsetMicros_;  // microseconds from the start day's midnight to machine time 0
   CalendarDate startDate_;
+  // The host's steady clock in microseconds since the clock was made.
+  int64_t realMicros() const;
+  // Starts a new measurement of the host's time per fetched command.
+  void anchor(int64_t realMicros);
+
   int64_t virtualMicros_ = 0;
   int64_t realStartNanos_ = 0;
+  uint64_t pace_ = FIRST_PACE;
+  uint64_t paceCarry_ = 0;  // the part of a microsecond the pace has added up
+  // The paced clock's measurement: host time and fetches since its anchor.
+  int64_t anchorRealMicros_ = 0;
+  int64_t fetchesSinceAnchor_ = 0;
 };
 
 }  // namespace kemt
