@@ -47,37 +47,39 @@ void Clock::jumpTo(int64_t micros) {
 
 void Clock::setPace(uint64_t pace) { pace_ = std::max<uint64_t>(pace, 1); }
 
-void Clock::anchor(int64_t realMicros) {
-  anchorRealMicros_ = realMicros;
-  fetchesSinceAnchor_ = 0;
-}
-
 void Clock::followHost(MachineActivity activity) {
   if (mode_ != ClockMode::Paced) return;
-  // The pace aims to make up the drift over this much host time.
-  constexpr double CATCH_UP_MICROS = 500'000;
-  constexpr int64_t SHORTEST_MEASURE_MICROS = 50'000;
   const int64_t real = realMicros();
-  const int64_t wholeMillis = real / 1000 * 1000;
   const int64_t behind = real - virtualMicros_;
   if (activity == MachineActivity::Waiting || behind > STALL_MICROS) {
-    if (wholeMillis > virtualMicros_) {
-      jumpTo(wholeMillis);
-      anchor(real);
-    }
+    const int64_t wholeMillis = real / 1000 * 1000;
+    if (wholeMillis > virtualMicros_) jumpTo(wholeMillis);
+    // The host's time per command is measured while the machine runs only.
+    measureStartRealMicros_ = real;
+    fetchesMeasured_ = 0;
     return;
   }
-  const int64_t measured = real - anchorRealMicros_;
-  if (std::abs(behind) <= DRIFT_MICROS || measured < SHORTEST_MEASURE_MICROS ||
-      fetchesSinceAnchor_ == 0) {
+  // The first pace comes soon, once the host was measured a little.
+  constexpr int64_t FIRST_MEASURE_MICROS = 50'000;
+  const int64_t measured = real - measureStartRealMicros_;
+  if (fetchesMeasured_ == 0 || measured < (pace_ == FIRST_PACE ? FIRST_MEASURE_MICROS : PACE_INTERVAL_MICROS)) {
     return;
   }
-  const double microsPerFetch = double(measured) / double(fetchesSinceAnchor_);
-  const double correction = std::clamp((CATCH_UP_MICROS + double(behind)) / CATCH_UP_MICROS, 0.25, 4.0);
+  // The pace at which time would meet the host's again one interval from now.
+  const double microsPerFetch = double(measured) / double(fetchesMeasured_);
+  const double interval = double(PACE_INTERVAL_MICROS);
+  const double correction = std::clamp((interval + double(behind)) / interval, 0.5, 2.0);
   // No command takes a second: the bound keeps the pace far from overflowing.
   const double paceMicros = std::min(microsPerFetch * correction, 1e6);
-  setPace(uint64_t(std::llround(std::ldexp(paceMicros, PACE_FRACTION_BITS))));
-  anchor(real);
+  const auto pace = uint64_t(std::llround(std::ldexp(paceMicros, PACE_FRACTION_BITS)));
+  // A pace close to the one in use, with time close to the host's, is kept: fewer changes to log.
+  constexpr double CLOSE_PACE = 0.005;
+  if (std::abs(behind) <= DRIFT_MICROS && std::abs(double(pace) - double(pace_)) <= CLOSE_PACE * double(pace_)) {
+    return;
+  }
+  setPace(pace);
+  measureStartRealMicros_ = real;
+  fetchesMeasured_ = 0;
 }
 
 float Clock::timeOfDayAt(int64_t micros) const {

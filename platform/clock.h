@@ -53,7 +53,7 @@ class Clock {
       paceCarry_ += pace_;
       virtualMicros_ += int64_t(paceCarry_ >> PACE_FRACTION_BITS);
       paceCarry_ &= (uint64_t(1) << PACE_FRACTION_BITS) - 1;
-      ++fetchesSinceAnchor_;
+      ++fetchesMeasured_;
     }
   }
   // Virtual or paced time jumps forward to the given machine time (never
@@ -65,13 +65,15 @@ class Clock {
   // Sets a paced clock's pace; at least 1.
   void setPace(uint64_t pace);
   // Brings a paced clock toward the host's steady clock, as the front end
-  // does at each turn it is given: waiting, time jumps to the host's time in
-  // whole milliseconds; running, the pace is measured again once time has
-  // drifted more than DRIFT_MICROS from the host's, so that it stays close
-  // with few changes, and time jumps only when it fell STALL_MICROS behind.
-  // Does nothing to the other clocks.
+  // does at each turn it is given. Waiting, time jumps to the host's time in
+  // whole milliseconds. Running, the host's time per command is measured,
+  // and after each PACE_INTERVAL_MICROS the pace becomes the one that meets
+  // the host's time again one interval later, unless time is within
+  // DRIFT_MICROS of the host's and the pace would hardly change: few changes
+  // to log. Time jumps only when it fell STALL_MICROS behind.
   void followHost(MachineActivity activity);
-  static constexpr int64_t DRIFT_MICROS = 8'000;
+  static constexpr int64_t PACE_INTERVAL_MICROS = 1'000'000;
+  static constexpr int64_t DRIFT_MICROS = 10'000;
   static constexpr int64_t STALL_MICROS = 100'000;
 
   // Seconds since midnight at tick resolution, as DOS programs read them.
@@ -95,16 +97,15 @@ class Clock {
   CalendarDate startDate_;
   // The host's steady clock in microseconds since the clock was made.
   int64_t realMicros() const;
-  // Starts a new measurement of the host's time per fetched command.
-  void anchor(int64_t realMicros);
 
   int64_t virtualMicros_ = 0;
   int64_t realStartNanos_ = 0;
   uint64_t pace_ = FIRST_PACE;
   uint64_t paceCarry_ = 0;  // the part of a microsecond the pace has added up
-  // The paced clock's measurement: host time and fetches since its anchor.
-  int64_t anchorRealMicros_ = 0;
-  int64_t fetchesSinceAnchor_ = 0;
+  // The paced clock's measure of the host: the host's time when the pace
+  // last changed, and the commands fetched since.
+  int64_t measureStartRealMicros_ = 0;
+  int64_t fetchesMeasured_ = 0;
 };
 
 }  // namespace kemt
