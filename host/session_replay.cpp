@@ -9,10 +9,11 @@ namespace kemt {
 ReplayHost::ReplayHost(std::shared_ptr<const Recording> recording, AudioFeed& audio)
     : recording_(std::move(recording)), audio_(audio) {}
 
-void ReplayHost::replayTurn(Pc& pc) {
+bool ReplayHost::replayTurn(Pc& pc) {
   using Kind = RecordedEvent::Kind;
   const std::vector<RecordedEvent>& events = recording_->events;
   const std::uint64_t turn = pc.turns();
+  const std::size_t first = next_;
   for (; next_ < events.size() && events[next_].turn <= turn; ++next_) {
     const RecordedEvent& event = events[next_];
     switch (event.kind) {
@@ -38,10 +39,11 @@ void ReplayHost::replayTurn(Pc& pc) {
         // The recorded run had ended by this turn; this one has gone past it.
         if (turn > event.turn) throw Halt{event.reason};
         pc.serviceAtTurn(event.turn + 1);
-        return;
+        return next_ > first;
     }
   }
   pc.serviceAtTurn(next_ < events.size() ? events[next_].turn : UINT64_MAX);
+  return next_ > first;
 }
 
 std::int64_t ReplayHost::service(Pc& pc) {
@@ -51,8 +53,8 @@ std::int64_t ReplayHost::service(Pc& pc) {
 }
 
 std::int64_t ReplayHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) {
-  replayTurn(pc);
-  if (next_ >= recording_->events.size()) {
+  const bool given = replayTurn(pc);
+  if (!given && next_ >= recording_->events.size()) {
     // A recording that broke off: the run goes on as a headless one without input would.
     if (deadlineMicros == Clock::NEVER || wake == WakeOn::InputOrDeadline) throw Halt{EndReason::Idle};
     pc.clock.jumpTo(deadlineMicros);

@@ -26,8 +26,9 @@ class ReplayHost final : public HostLink {
 
  private:
   // Gives the machine what came in at this turn, throws a recorded halt,
-  // and has the PC call again at the next recorded turn.
-  void replayTurn(Pc& pc);
+  // and has the PC call again at the next recorded turn; true when the turn
+  // gave something.
+  bool replayTurn(Pc& pc);
 
   std::shared_ptr<const Recording> recording_;
   AudioFeed& audio_;
