@@ -36,22 +36,28 @@ std::unique_ptr<SessionRecorder> SessionRecorder::create(const std::filesystem::
 SessionRecorder::SessionRecorder(std::ofstream file, std::filesystem::path path)
     : file_(std::move(file)), path_(std::move(path)) {}
 
-SessionRecorder::~SessionRecorder() {
-  if (watched_) watched_->input.watch(nullptr);
-}
-
 void SessionRecorder::attach(Pc& pc, HostLink& frontEnd) {
   frontEnd_ = &frontEnd;
-  watched_ = &pc;
   pc.input.watch(this);
 }
 
 std::int64_t SessionRecorder::service(Pc& pc) {
-  return recordTurn(pc, [&] { return frontEnd_->service(pc); });
+  if (pc.clock.mode() == ClockMode::Paced) {
+    pc.serviceAtTurn(pc.turns() + PACED_SERVICE_TURNS);
+    const auto now = std::chrono::steady_clock::now();
+    if (pc.clock.nowMicros() < frontEndDueMicros_ && now - lastServiceTime_ < PACED_SERVICE_INTERVAL) {
+      return frontEndDueMicros_;
+    }
+    lastServiceTime_ = now;
+  }
+  frontEndDueMicros_ = recordTurn(pc, [&] { return frontEnd_->service(pc); });
+  return frontEndDueMicros_;
 }
 
 std::int64_t SessionRecorder::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) {
-  return recordTurn(pc, [&] { return frontEnd_->idle(pc, deadlineMicros, wake); });
+  frontEndDueMicros_ = recordTurn(pc, [&] { return frontEnd_->idle(pc, deadlineMicros, wake); });
+  lastServiceTime_ = std::chrono::steady_clock::now();
+  return frontEndDueMicros_;
 }
 
 template <typename Turn>
