@@ -6,6 +6,7 @@
 #include "platform/pc.h"
 
 namespace kemt {
+
 ReplayHost::ReplayHost(std::shared_ptr<const Recording> recording, AudioFeed& audio)
     : recording_(std::move(recording)), audio_(audio) {}
 

@@ -100,6 +100,18 @@ TEST_F(SessionReplay, AProgramThatChangedEndsWhereTheRecordingDidAndSaysSo) {
   EXPECT_NE(replayed.errors.find("the replay ended at turn"), std::string::npos) << replayed.errors;
 }
 
+TEST_F(SessionReplay, ARecordedHaltEndsTheReplayAtItsTurn) {
+  record("0 key SPACE\n5 key a\n6 key b\n7 key q\n");
+  std::string text = folder_.read("session.rec");
+  // As if the window had been closed right after the key a.
+  const std::size_t keyA = text.find(" key 97 ");
+  text.replace(text.find('\n', keyA) + 1, std::string::npos, "0 halt WINDOW\n0 end WINDOW\n");
+  const Outcome replayed = replay(text);
+  EXPECT_EQ(replayed.reason, EndReason::Window);
+  EXPECT_EQ(replayed.cell100, 0);  // the key came in the turn that ended the run
+  EXPECT_EQ(replayed.errors, "");
+}
+
 TEST_F(SessionReplay, ARecordingThatBrokeOffReplaysToItsLastLineThenIdles) {
   record("0 key SPACE\n5 key a\n6 key b\n7 key q\n");
   std::string text = folder_.read("session.rec");
