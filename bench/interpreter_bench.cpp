@@ -1,9 +1,11 @@
 // Commands per second of the interpreter, headless: one tight loop, the
-// same loop in 19 programs side by side, and the loop while a wave plays. The loop's label sits near the end
+// same loop in 19 programs side by side, the loop while a wave plays, and
+// the loop while --record writes what the machine receives. The loop's label sits near the end
 // of a 7000-byte program, so a jump that scanned the text would show.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "host/session.h"
@@ -53,7 +55,11 @@ class Workspace : public kemt::support::ScratchFolder {
   }
 };
 
-void runLoop(benchmark::State& state, int programs, Wave wave = Wave::Silent) {
+// Whether the run is recorded for a replay.
+enum class Recording { Off, On };
+
+void runLoop(benchmark::State& state, int programs, Wave wave = Wave::Silent,
+             Recording recording = Recording::Off) {
   Workspace workspace(programs, wave);
   std::int64_t commands = 0;
   for (auto _ : state) {
@@ -63,9 +69,11 @@ void runLoop(benchmark::State& state, int programs, Wave wave = Wave::Silent) {
     std::optional<kemt::EventScriptError> error;
     options.events = kemt::parseEventScript("0 key SPACE\n", error);
     options.untilSeconds = 20;  // 10 microseconds of machine time per command: 2 million commands
-    kemt::Session session(std::move(options));
-    session.run();
-    commands += session.machine().commandsFetched;
+    if (recording == Recording::On) options.recordFile = workspace.path() / "loop.rec";
+    std::string problem;
+    const std::unique_ptr<kemt::Session> session = kemt::Session::create(std::move(options), problem);
+    session->run();
+    commands += session->machine().commandsFetched;
   }
   state.counters["commands_per_second"] =
       benchmark::Counter(double(commands), benchmark::Counter::kIsRate);
@@ -74,10 +82,14 @@ void runLoop(benchmark::State& state, int programs, Wave wave = Wave::Silent) {
 void BM_OneProgramLoop(benchmark::State& state) { runLoop(state, 1); }
 void BM_NineteenProgramsRoundRobin(benchmark::State& state) { runLoop(state, 19); }
 void BM_OneProgramLoopWhileAWavePlays(benchmark::State& state) { runLoop(state, 1, Wave::Playing); }
+void BM_OneProgramLoopRecorded(benchmark::State& state) {
+  runLoop(state, 1, Wave::Silent, Recording::On);
+}
 
 BENCHMARK(BM_OneProgramLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NineteenProgramsRoundRobin)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneProgramLoopWhileAWavePlays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneProgramLoopRecorded)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

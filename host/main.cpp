@@ -12,6 +12,7 @@
 #include "host/screen_picture.h"
 #include "host/session.h"
 #include "host/start_files.h"
+#include "host/replay_options.h"
 #include "host/text_encoding.h"
 #include "kernel/startup.h"
 
@@ -71,6 +72,17 @@ bool placeStartFiles(const kemt::CommandLineOptions& options, kemt::SessionOptio
   return true;
 }
 
+// The font of a replay, found as the recorded run found it: on the recorded
+// drive C: first, then beside the installed program, unless --font names one.
+void placeFontOfReplay(const kemt::CommandLineOptions& options, kemt::SessionOptions& session) {
+  if (options.fontFile) {
+    session.fontFile = *options.fontFile;
+  } else if (const auto font = kemt::findFont(kemt::drivesOf(session.currentDirectory, session.drives),
+                                              kemt::installedDataFolders())) {
+    session.fontFile = *font;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,7 +95,7 @@ int main(int argc, char** argv) {
   for (const kemt::DriveOption& drive : options.drives) {
     session.drives.emplace_back(drive.letter, drive.folder);
   }
-  if (!placeStartFiles(options, session)) return BAD_OPTIONS;
+  if (!options.replayFile && !placeStartFiles(options, session)) return BAD_OPTIONS;
   session.window.fixedScale = options.scale;
   session.window.fill = options.fullscreen ? kemt::ScreenFill::Fullscreen : kemt::ScreenFill::Window;
   session.hostCommands = options.hostShell ? kemt::HostCommands::Allowed : kemt::HostCommands::Refused;
@@ -107,6 +119,12 @@ int main(int argc, char** argv) {
                    error->lineNumber, error->message.c_str());
       return BAD_OPTIONS;
     }
+  }
+
+  if (options.recordFile) session.recordFile = *options.recordFile;
+  if (options.replayFile) {
+    if (!kemt::replaceWithRecording(options, session)) return BAD_OPTIONS;
+    placeFontOfReplay(options, session);
   }
 
   std::string error;

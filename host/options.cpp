@@ -214,6 +214,14 @@ void describeOptions(CLI::App& app, OptionTexts& texts) {
   groups.sound->add_flag("--mute", options.mute,
                          "with a window: play no sound (recording still works)");
 
+  groups.tools->add_option("--record", options.recordFile,
+                           "write everything the machine receives (keys, mouse, clock) to FILE, "
+                           "for --replay: a bug report in one file")
+      ->type_name("FILE");
+  groups.tools->add_option("--replay", options.replayFile,
+                           "run a recording again, headless, to the same end (against the same files)")
+      ->type_name("FILE")
+      ->check(CLI::ExistingFile);
   groups.tools->add_flag("--frame-stats", options.frameStatistics,
                          "with a window: report the frames presented per second at the end");
 }

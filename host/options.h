@@ -37,6 +37,8 @@ struct CommandLineOptions {
   std::optional<int> scale;                 // with a window: a fixed whole scale
   bool fullscreen = false;                  // with a window: fill the display from the start
   std::optional<std::string> fontFile;      // the font instead of fontstd.fnt
+  std::optional<std::string> recordFile;    // --record: what the machine received, for a replay
+  std::optional<std::string> replayFile;    // --replay: run a recording again, headless
 };
 
 struct OptionsOutcome {

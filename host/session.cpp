@@ -6,6 +6,8 @@
 #include <ctime>
 
 #include "host/headless_host.h"
+#include "host/session_recorder.h"
+#include "host/session_replay.h"
 #include "host/window_host.h"
 #include "kernel/startup.h"
 
@@ -19,20 +21,71 @@ std::optional<std::int64_t> untilMicrosOf(const SessionOptions& options) {
   return std::int64_t(std::llround(*options.untilSeconds * 1e6));
 }
 
-// The clock a machine starts with: given values, else the headless defaults
-// or, with a window, the host's local date and time.
-Clock clockOf(const SessionOptions& options) {
-  if (options.frontEnd == FrontEnd::Headless) {
-    return Clock(ClockMode::Virtual, options.startSecondOfDay.value_or(HEADLESS_START_SECOND),
-                 options.startDate.value_or(CalendarDate{}));
+struct Start {
+  int secondOfDay;
+  CalendarDate date;
+};
+
+// The time of day and date a machine starts with: given values, else the
+// headless defaults or, with a window, the host's local date and time.
+Start startOf(const SessionOptions& options) {
+  if (options.frontEnd == FrontEnd::Headless || options.replay) {
+    return {options.startSecondOfDay.value_or(HEADLESS_START_SECOND), options.startDate.value_or(CalendarDate{})};
   }
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   const int hostSecond = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
   const CalendarDate hostDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-  return Clock(ClockMode::Real, options.startSecondOfDay.value_or(hostSecond),
-               options.startDate.value_or(hostDate));
+  return {options.startSecondOfDay.value_or(hostSecond), options.startDate.value_or(hostDate)};
+}
+
+// Writes the start into the options, so that the machine and its recording take the same.
+void settleStart(SessionOptions& options) {
+  const Start start = startOf(options);
+  options.startSecondOfDay = start.secondOfDay;
+  options.startDate = start.date;
+}
+
+// How the machine's clock runs: virtual headless, real in a window, paced
+// in a window that records, and as the recording's in a replay.
+ClockMode clockModeOf(const SessionOptions& options) {
+  if (options.replay) return options.replay->header.clockMode;
+  if (options.frontEnd == FrontEnd::Headless) return ClockMode::Virtual;
+  return options.recordFile ? ClockMode::Paced : ClockMode::Real;
+}
+
+// The clock a machine starts with.
+Clock clockOf(const SessionOptions& options) {
+  const Start start = startOf(options);
+  Clock clock(clockModeOf(options), start.secondOfDay, start.date);
+  if (options.replay) clock.setPace(options.replay->header.firstPace);
+  return clock;
+}
+
+// The front end of a session without a window: the replay, or the event script.
+std::unique_ptr<HostLink> headlessHostOf(const SessionOptions& options, AudioFeed& audio) {
+  if (options.replay) return std::make_unique<ReplayHost>(options.replay, audio);
+  return std::make_unique<HeadlessHost>(options.events, untilMicrosOf(options), audio);
+}
+
+// The header of a recording of a session with these options, whose clock
+// starts as `clock`; the options hold the start's time and date.
+RecordingHeader recordingHeaderOf(const SessionOptions& options, const Clock& clock) {
+  RecordingHeader header;
+  header.clockMode = clock.mode();
+  header.firstPace = clock.pace();
+  header.waitsForUser = options.frontEnd == FrontEnd::Window;
+  header.startSecondOfDay = options.startSecondOfDay.value_or(0);
+  header.startDate = options.startDate.value_or(CalendarDate{});
+  header.commandTail = options.commandTail;
+  header.currentDirectory = options.currentDirectory;
+  header.drives = options.drives;
+  header.hardware = options.hardware;
+  header.hostCommands = options.hostCommands;
+  header.environment = options.environment;
+  header.untilSeconds = options.untilSeconds;
+  return header;
 }
 
 }  // namespace
@@ -41,12 +94,14 @@ Session::Session(SessionOptions options)
     : Session(std::move(options), std::make_unique<AudioFeed>()) {}
 
 Session::Session(SessionOptions options, std::unique_ptr<AudioFeed> audio,
-                 std::unique_ptr<HostLink> host)
+                 std::unique_ptr<HostLink> host, std::unique_ptr<SessionRecorder> recorder)
     : options_(std::move(options)),
       audio_(std::move(audio)),
-      host_(host ? std::move(host)
-                 : std::make_unique<HeadlessHost>(options_.events, untilMicrosOf(options_), *audio_)) {
-  pc_ = std::make_unique<Pc>(*host_, clockOf(options_), options_.currentDirectory, options_.hardware);
+      host_(host ? std::move(host) : headlessHostOf(options_, *audio_)),
+      recorder_(std::move(recorder)) {
+  HostLink& frontEnd = recorder_ ? static_cast<HostLink&>(*recorder_) : *host_;
+  pc_ = std::make_unique<Pc>(frontEnd, clockOf(options_), options_.currentDirectory, options_.hardware);
+  if (recorder_) recorder_->attach(*pc_, *host_);
   for (const auto& [name, value] : options_.environment) pc_->environment.set(name, value);
   // The options checked the folders; one that vanished since leaves its drive unmapped.
   for (const auto& [letter, folder] : options_.drives) pc_->drives.mapDrive(letter, folder);
@@ -67,8 +122,14 @@ std::unique_ptr<Session> Session::create(SessionOptions options, std::string& er
     }
   }
   auto audio = std::make_unique<AudioFeed>(std::move(file));
-  if (options.frontEnd == FrontEnd::Headless) {
-    return std::unique_ptr<Session>(new Session(std::move(options), std::move(audio)));
+  settleStart(options);
+  std::unique_ptr<SessionRecorder> recorder;
+  if (options.recordFile) {
+    recorder = SessionRecorder::create(*options.recordFile, recordingHeaderOf(options, clockOf(options)), error);
+    if (!recorder) return nullptr;
+  }
+  if (options.frontEnd == FrontEnd::Headless || options.replay) {
+    return std::unique_ptr<Session>(new Session(std::move(options), std::move(audio), nullptr, std::move(recorder)));
   }
   const std::string title = "KEMT - " + commandLineOf(options.commandTail);
   std::string reason;
@@ -81,7 +142,8 @@ std::unique_ptr<Session> Session::create(SessionOptions options, std::string& er
     return nullptr;
   }
   WindowHost& host = *window;
-  auto session = std::unique_ptr<Session>(new Session(std::move(options), std::move(audio), std::move(window)));
+  auto session = std::unique_ptr<Session>(
+      new Session(std::move(options), std::move(audio), std::move(window), std::move(recorder)));
   host.inspect(session->machine());
   return session;
 }
@@ -94,6 +156,10 @@ SessionResult Session::run() {
   std::int64_t endMicros = pc_->clock.nowMicros();
   if (reason == EndReason::Until) endMicros = std::min(endMicros, *untilMicrosOf(options_));
   audio_->finish(*pc_, endMicros);
+  if (recorder_) recorder_->finish(*pc_, reason);
+  if (options_.replay) {
+    if (const auto difference = replayDifference(*options_.replay, pc_->turns(), reason)) pc_->report(*difference);
+  }
   return {reason, reason == EndReason::Fatal ? 1 : 0};
 }
 

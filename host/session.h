@@ -14,6 +14,7 @@
 #include "host/audio_feed.h"
 #include "host/event_script.h"
 #include "host/window_host.h"
+#include "host/recording_format.h"
 #include "kernel/base/machine.h"
 #include "platform/clock.h"
 #include "platform/halt.h"
@@ -47,6 +48,10 @@ struct SessionOptions {
   AudioPlayback playback = AudioPlayback::Play;
   WindowLayout window;            // with a window: its scale and whether it fills the display
   std::filesystem::path fontFile;  // a host file for the font; empty: fontstd.fnt on drive C:
+  // Writes everything the machine receives from outside to this file (--record).
+  std::optional<std::filesystem::path> recordFile;
+  // Gives the machine what this recording received, in place of a front end (--replay).
+  std::shared_ptr<const Recording> replay;
 };
 
 struct SessionResult {
@@ -54,13 +59,15 @@ struct SessionResult {
   int exitStatus;  // 1 after the fatal error screen, 0 otherwise
 };
 
+class SessionRecorder;
+
 class Session {
  public:
   // A headless session without an audio file, which can always be made.
   explicit Session(SessionOptions options);
-  // A session with the front end and the audio file the options ask for;
-  // nothing, with a message for the user, when the audio file cannot be
-  // written or the window cannot be opened.
+  // A session with the front end, the audio file and the recording the
+  // options ask for; nothing, with a message for the user, when a file
+  // cannot be written or the window cannot be opened.
   static std::unique_ptr<Session> create(SessionOptions options, std::string& error);
   ~Session();
 
@@ -70,13 +77,15 @@ class Session {
   const Machine& machine() const { return *machine_; }
 
  private:
-  // Without a host, a headless one over the audio feed.
+  // Without a host, a headless one (or the replay) over the audio feed; a
+  // recorder goes between the PC and the host.
   Session(SessionOptions options, std::unique_ptr<AudioFeed> audio,
-          std::unique_ptr<HostLink> host = nullptr);
+          std::unique_ptr<HostLink> host = nullptr, std::unique_ptr<SessionRecorder> recorder = nullptr);
 
   SessionOptions options_;
   std::unique_ptr<AudioFeed> audio_;  // before the host, which feeds it
   std::unique_ptr<HostLink> host_;
+  std::unique_ptr<SessionRecorder> recorder_;  // between the PC and the host while recording
   std::unique_ptr<Pc> pc_;
   std::unique_ptr<Machine> machine_;
 };

@@ -433,6 +433,7 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, const Win
 }
 
 std::int64_t WindowHost::service(Pc& pc) {
+  pc.clock.followHost(MachineActivity::Running);
   window_->checkUntil(pc);
   window_->input->deliverDue(pc);
   window_->pumpEvents(pc);
@@ -447,6 +448,7 @@ std::int64_t WindowHost::service(Pc& pc) {
 std::int64_t WindowHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) {
   for (;;) {
     bool input = window_->holdWhilePaused(pc);
+    pc.clock.followHost(MachineActivity::Waiting);
     window_->checkUntil(pc);
     input = window_->input->deliverDue(pc) || input;
     input = window_->pumpEvents(pc) || input;

@@ -33,12 +33,14 @@ Clock::Clock(ClockMode mode, int startSecondOfDay, CalendarDate startDate)
       realStartNanos_(steadyNanos()) {}
 
 int64_t Clock::nowMicros() const {
-  if (mode_ == ClockMode::Virtual) return virtualMicros_;
-  return ((pausedAtNanos_ >= 0 ? pausedAtNanos_ : steadyNanos()) - realStartNanos_) / 1000;
+  if (mode_ == ClockMode::Real) return realMicros();
+  return virtualMicros_;
 }
 
+// The host's clock stops for the machine while paused, whether it drives
+// machine time directly or sets the pace of a recorded run.
 void Clock::pause() {
-  if (mode_ == ClockMode::Real && pausedAtNanos_ < 0) pausedAtNanos_ = steadyNanos();
+  if (mode_ != ClockMode::Virtual && pausedAtNanos_ < 0) pausedAtNanos_ = steadyNanos();
 }
 
 void Clock::resume() {
@@ -47,8 +49,51 @@ void Clock::resume() {
   pausedAtNanos_ = -1;
 }
 
+int64_t Clock::realMicros() const {
+  return ((pausedAtNanos_ >= 0 ? pausedAtNanos_ : steadyNanos()) - realStartNanos_) / 1000;
+}
+
 void Clock::jumpTo(int64_t micros) {
-  if (mode_ == ClockMode::Virtual && micros > virtualMicros_) virtualMicros_ = micros;
+  if (mode_ == ClockMode::Real || micros <= virtualMicros_) return;
+  virtualMicros_ = micros;
+  paceCarry_ = 0;
+}
+
+void Clock::setPace(uint64_t pace) { pace_ = std::max<uint64_t>(pace, 1); }
+
+void Clock::followHost(MachineActivity activity) {
+  if (mode_ != ClockMode::Paced) return;
+  const int64_t real = realMicros();
+  const int64_t behind = real - virtualMicros_;
+  if (activity == MachineActivity::Waiting || behind > STALL_MICROS) {
+    const int64_t wholeMillis = real / 1000 * 1000;
+    if (wholeMillis > virtualMicros_) jumpTo(wholeMillis);
+    // The host's time per command is measured while the machine runs only.
+    measureStartRealMicros_ = real;
+    fetchesMeasured_ = 0;
+    return;
+  }
+  // The first pace comes soon, once the host was measured a little.
+  constexpr int64_t FIRST_MEASURE_MICROS = 50'000;
+  const int64_t measured = real - measureStartRealMicros_;
+  if (fetchesMeasured_ == 0 || measured < (pace_ == FIRST_PACE ? FIRST_MEASURE_MICROS : PACE_INTERVAL_MICROS)) {
+    return;
+  }
+  // The pace at which time would meet the host's again one interval from now.
+  const double microsPerFetch = double(measured) / double(fetchesMeasured_);
+  const double interval = double(PACE_INTERVAL_MICROS);
+  const double correction = std::clamp((interval + double(behind)) / interval, 0.5, 2.0);
+  // No command takes a second: the bound keeps the pace far from overflowing.
+  const double paceMicros = std::min(microsPerFetch * correction, 1e6);
+  const auto pace = uint64_t(std::llround(std::ldexp(paceMicros, PACE_FRACTION_BITS)));
+  // A pace close to the one in use, with time close to the host's, is kept: fewer changes to log.
+  constexpr double CLOSE_PACE = 0.005;
+  if (std::abs(behind) <= DRIFT_MICROS && std::abs(double(pace) - double(pace_)) <= CLOSE_PACE * double(pace_)) {
+    return;
+  }
+  setPace(pace);
+  measureStartRealMicros_ = real;
+  fetchesMeasured_ = 0;
 }
 
 float Clock::timeOfDayAt(int64_t micros) const {

@@ -10,6 +10,17 @@ namespace kemt {
 enum class ClockMode {
   Virtual,  // advances only by command fetches and by jumps over waits: deterministic
   Real,     // follows the host's steady clock
+  // Advances by a pace per fetched command and by forward jumps, which the
+  // front end sets to follow the host's steady clock (followHost), or a
+  // replay sets from a recording: every time the machine sees can be
+  // logged and given again.
+  Paced,
+};
+
+// What the machine does while a paced clock follows the host's clock.
+enum class MachineActivity {
+  Running,  // fetching commands: the pace follows the host, time jumps only when far behind
+  Waiting,  // idle in a wait: time jumps to the host's, to the millisecond
 };
 
 struct CalendarDate {
@@ -22,17 +33,31 @@ class Clock {
  public:
   static constexpr int64_t FETCH_MICROS = 10;  // virtual time per fetched command line
   static constexpr int64_t NEVER = INT64_MAX;
+  // A pace counts in 2^-32 µs per fetched command.
+  static constexpr int PACE_FRACTION_BITS = 32;
+  // The pace a paced clock starts with: 1/16 µs per command, until it has
+  // measured the host.
+  static constexpr uint64_t FIRST_PACE = uint64_t(1) << (PACE_FRACTION_BITS - 4);
 
   Clock(ClockMode mode, int startSecondOfDay, CalendarDate startDate);
 
   ClockMode mode() const { return mode_; }
   // Microseconds of machine time since the machine started.
   int64_t nowMicros() const;
-  // One command line was fetched: virtual time moves on by FETCH_MICROS.
+  // One command line was fetched: virtual time moves on by FETCH_MICROS,
+  // paced time by the pace.
   void countFetch() {
-    if (mode_ == ClockMode::Virtual) virtualMicros_ += FETCH_MICROS;
+    if (mode_ == ClockMode::Virtual) {
+      virtualMicros_ += FETCH_MICROS;
+    } else if (mode_ == ClockMode::Paced) {
+      paceCarry_ += pace_;
+      virtualMicros_ += int64_t(paceCarry_ >> PACE_FRACTION_BITS);
+      paceCarry_ &= (uint64_t(1) << PACE_FRACTION_BITS) - 1;
+      ++fetchesMeasured_;
+    }
   }
-  // Virtual time jumps forward to the given machine time (never backwards).
+  // Virtual or paced time jumps forward to the given machine time (never
+  // backwards); a paced clock drops the part of a microsecond it carried.
   void jumpTo(int64_t micros);
   // Real time stands still from here until resume(): a paused clock reads the
   // moment it stopped. Virtual time stands still without it.
@@ -40,6 +65,22 @@ class Clock {
   // Real time goes on from where pause() stopped it, leaving out the host
   // time in between.
   void resume();
+
+  // A paced clock's pace in 2^-32 µs per fetched command (0 for the others).
+  uint64_t pace() const { return mode_ == ClockMode::Paced ? pace_ : 0; }
+  // Sets a paced clock's pace; at least 1.
+  void setPace(uint64_t pace);
+  // Brings a paced clock toward the host's steady clock, as the front end
+  // does at each turn it is given. Waiting, time jumps to the host's time in
+  // whole milliseconds. Running, the host's time per command is measured,
+  // and after each PACE_INTERVAL_MICROS the pace becomes the one that meets
+  // the host's time again one interval later, unless time is within
+  // DRIFT_MICROS of the host's and the pace would hardly change: few changes
+  // to log. Time jumps only when it fell STALL_MICROS behind.
+  void followHost(MachineActivity activity);
+  static constexpr int64_t PACE_INTERVAL_MICROS = 1'000'000;
+  static constexpr int64_t DRIFT_MICROS = 10'000;
+  static constexpr int64_t STALL_MICROS = 100'000;
 
   // Seconds since midnight at tick resolution, as DOS programs read them.
   float timeOfDaySeconds() const { return timeOfDayAt(nowMicros()); }
@@ -60,9 +101,18 @@ class Clock {
   ClockMode mode_;
   int64_t startOffsetMicros_;  // microseconds from the start day's midnight to machine time 0
   CalendarDate startDate_;
+  // The host's steady clock in microseconds since the clock was made.
+  int64_t realMicros() const;
+
   int64_t virtualMicros_ = 0;
   int64_t realStartNanos_ = 0;
   int64_t pausedAtNanos_ = -1;  // the host's steady time when pause() stopped the clock; -1: running
+  uint64_t pace_ = FIRST_PACE;
+  uint64_t paceCarry_ = 0;  // the part of a microsecond the pace has added up
+  // The paced clock's measure of the host: the host's time when the pace
+  // last changed, and the commands fetched since.
+  int64_t measureStartRealMicros_ = 0;
+  int64_t fetchesMeasured_ = 0;
 };
 
 }  // namespace kemt

@@ -63,14 +63,23 @@ class Pc {
   // Plays the speaker's due notes and lets the front end deliver input when
   // it asked to run again; cheap enough to call before every command.
   void poll() {
+    ++turns_;
     const std::int64_t now = clock.nowMicros();
     if (now >= speaker.nextChangeMicros()) speaker.advance(now);
-    if (now >= serviceDueMicros_) serviceDueMicros_ = host_.service(*this);
+    if (now >= serviceDueMicros_ || turns_ >= serviceDueTurn_) serviceDueMicros_ = host_.service(*this);
   }
   // Waits until the deadline or, where the wait wakes on input, until input comes.
   void idleUntil(std::int64_t deadlineMicros, WakeOn wake) {
+    ++turns_;
     serviceDueMicros_ = host_.idle(*this, deadlineMicros, wake);
   }
+  // The turns the front end was offered: each poll and each idle is one, so
+  // a turn number names the moment at which outside input reached the
+  // machine, whatever the clock did.
+  std::uint64_t turns() const { return turns_; }
+  // Has poll() call the front end at the given turn, if time has not made
+  // it due before; the front end moves it on at each call.
+  void serviceAtTurn(std::uint64_t turn) { serviceDueTurn_ = turn; }
   void report(std::string_view line) { host_.report(line); }
   bool canWaitForUser() const { return host_.canWaitForUser(); }
 
@@ -105,6 +114,8 @@ class Pc {
 
   HostLink& host_;
   std::int64_t serviceDueMicros_ = 0;
+  std::uint64_t turns_ = 0;
+  std::uint64_t serviceDueTurn_ = UINT64_MAX;
 };
 
 }  // namespace kemt

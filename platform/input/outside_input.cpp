@@ -2,19 +2,24 @@
 
 namespace kemt {
 
-void OutsideInput::typeText(std::string_view characters) {
-  for (const char character : characters) keyboard_.press({std::uint8_t(character), 0});
+void OutsideInput::pressKey(KeyStroke key) {
+  keyboard_.press(key);
+  if (watcher_) watcher_->keyPressed(key);
 }
 
-void OutsideInput::mouseAt(int driverX, int driverY, std::uint16_t buttons) {
+void OutsideInput::typeText(std::string_view characters) {
+  for (const char character : characters) pressKey({std::uint8_t(character), 0});
+}
+
+void OutsideInput::moveMouse(int driverX, int driverY) {
   mouseDriver_.pointerMoved(driverX, driverY);
-  mouseDevice_.buttons = buttons;
+  if (watcher_) watcher_->mouseMoved(driverX, driverY);
 }
 
 void OutsideInput::mouseOverScreenPixel(int screenX, int screenY) {
   int driverX = 0, driverY = 0;
   mouseDriver_.driverFromScreen(screenX, screenY, driverX, driverY);
-  mouseDriver_.pointerMoved(driverX, driverY);
+  moveMouse(driverX, driverY);
 }
 
 }  // namespace kemt

@@ -44,6 +44,10 @@ are a subset of the dump that must match:
                 within 2 %)}]}; every key is optional
   $repeat       true: run twice and require byte-identical dumps (and audio
                 files, with $audio)
+  $replay       true: record the run (--record) and replay the recording
+                against a copy of the files as they were before the run;
+                the replay must give the same exit status, byte-identical
+                dump, screenshot and audio file, and leave the same files
   $skip         a reason: the case is reported as SKIP and not run
   $variants     {"NAME": {...}}: one run per variant, each variant's keys
                 laid over the case's own (a table of similar runs)
@@ -80,7 +84,7 @@ REL_TOLERANCE = 1e-6
 ORDERLY_ENDS = {"END", "FATAL", "NOPROGRAM", "IDLE", "UNTIL"}
 STEERING_FILES = {"expect.json", "args.txt"}
 STEERING_KEYS = {"$exit", "$stderr", "$stdout", "$screen", "$screenLines", "$args", "$events",
-                 "$files", "$noFont", "$outputFiles", "$repeat", "$skip", "$variants", "$note", "$picture",
+                 "$files", "$noFont", "$outputFiles", "$repeat", "$replay", "$skip", "$variants", "$note", "$picture",
                  "$audio"}
 AUDIO_RATE_HZ = 44100
 FREQUENCY_TOLERANCE = 0.02
@@ -402,6 +406,10 @@ def run_case(kemt, font, name, case_dir, expect, save_dir):
         audio_path = work / "audio.wav"
         if "$audio" in expect:
             args = ["--audio-out", str(audio_path)] + args
+        replay = tempfile.TemporaryDirectory(prefix="kemt-e2e-replay-") if expect.get("$replay") else None
+        if replay:
+            shutil.copytree(work, Path(replay.name) / "files")
+            args = ["--record", str(work / "session.rec")] + args
         status, stdout, stderr, dump = run_kemt(kemt, work, args)
         save_run(save_dir, name, status, stdout, stderr, dump)
         problems = check_run(expect, status, stdout, stderr, dump)
@@ -417,8 +425,39 @@ def run_case(kemt, font, name, case_dir, expect, save_dir):
                 problems.append("a second run gave a different dump")
             if audio is not None and audio_path.read_bytes() != audio:
                 problems.append("a second run gave a different audio file")
+        if replay:
+            with replay:
+                if not problems:
+                    check_replay(kemt, work, Path(replay.name), status, problems)
         if problems:
             raise CaseFailure("; ".join(problems))
+
+
+def tree_files(root, leaving_out=()):
+    """{relative path: bytes} of every file under root but those named."""
+    return {str(path.relative_to(root)): path.read_bytes() for path in sorted(root.rglob("*"))
+            if path.is_file() and path.name not in leaving_out}
+
+
+def check_replay(kemt, work, replay, status, problems):
+    """Replays work/session.rec against replay/files (the files before the
+    run) with the outputs in replay/out, and compares them with the run's."""
+    files, out = replay / "files", replay / "out"
+    out.mkdir()
+    outputs = {"dump.json": "--dump", "screen.png": "--screenshot", "audio.wav": "--audio-out"}
+    made = [name for name in outputs if (work / name).exists()]
+    command = [kemt, "--headless", "--replay", str(work / "session.rec"), "--drive", f"C={files}"]
+    for name in made:
+        command += [outputs[name], str(out / name)]
+    completed = subprocess.run(command, cwd=out, capture_output=True, timeout=RUN_TIMEOUT_SECONDS)
+    if completed.returncode != status:
+        problems.append(f"the replay ended with exit status {completed.returncode}, the run with {status}: "
+                        + completed.stderr.decode("utf-8", "replace").strip())
+    for name in made:
+        if not (out / name).exists() or (out / name).read_bytes() != (work / name).read_bytes():
+            problems.append(f"the replay's {name} differs from the run's")
+    if tree_files(files) != tree_files(work, {"session.rec", *outputs}):
+        problems.append("the replay left other files than the run")
 
 
 def load_cases(cases_root):

@@ -42,6 +42,64 @@ TEST(PlatformClock, VirtualTimeMovesByFetchesAndForwardJumps) {
   EXPECT_EQ(clock.nowMicros(), 1010);
 }
 
+TEST(PlatformClock, PacedTimeAddsThePacePerFetchAndAJumpDropsTheCarry) {
+  Clock clock(ClockMode::Paced, 0, {});
+  EXPECT_EQ(clock.pace(), Clock::FIRST_PACE);
+  clock.setPace(std::uint64_t(3) << (Clock::PACE_FRACTION_BITS - 1));  // 1.5 µs a command
+  const int64_t expected[] = {1, 3, 4, 6};
+  for (const int64_t micros : expected) {
+    clock.countFetch();
+    EXPECT_EQ(clock.nowMicros(), micros);
+  }
+  clock.countFetch();  // 7.5 µs: half a microsecond carried
+  clock.jumpTo(10);
+  clock.countFetch();
+  EXPECT_EQ(clock.nowMicros(), 11);  // not 12: the jump dropped the carried half
+  clock.jumpTo(5);
+  EXPECT_EQ(clock.nowMicros(), 11);
+  clock.setPace(0);
+  EXPECT_EQ(clock.pace(), 1u);  // a paced clock never stands still while commands run
+  EXPECT_EQ(virtualClock(0).pace(), 0u);
+}
+
+TEST(PlatformClock, OnlyAPacedClockFollowsTheHost) {
+  Clock clock = virtualClock(0);
+  clock.countFetch();
+  std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  clock.followHost(MachineActivity::Waiting);
+  clock.followHost(MachineActivity::Running);
+  EXPECT_EQ(clock.nowMicros(), Clock::FETCH_MICROS);
+}
+
+TEST(PlatformClock, APacedClockWaitingJumpsToTheHostsWholeMilliseconds) {
+  Clock clock(ClockMode::Paced, 0, {});
+  std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  clock.followHost(MachineActivity::Waiting);
+  EXPECT_GE(clock.nowMicros(), 3000);
+  EXPECT_EQ(clock.nowMicros() % 1000, 0);
+  clock.jumpTo(1'000'000'000);  // ahead of the host: it waits for time to catch up, never goes back
+  clock.followHost(MachineActivity::Waiting);
+  clock.followHost(MachineActivity::Running);
+  EXPECT_EQ(clock.nowMicros(), 1'000'000'000);
+}
+
+TEST(PlatformClock, APacedClockRunningTakesAMeasuredPaceAndJumpsOnlyWhenFarBehind) {
+  Clock clock(ClockMode::Paced, 0, {});
+  for (int i = 0; i < 1000; ++i) clock.countFetch();
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  clock.followHost(MachineActivity::Running);
+  // About 60 µs of host time went by per command, a little more to make up the drift.
+  const double paceMicros = std::ldexp(double(clock.pace()), -Clock::PACE_FRACTION_BITS);
+  EXPECT_GT(paceMicros, 55.0);
+  EXPECT_LT(paceMicros, 2 * 1000.0);
+  const int64_t before = clock.nowMicros();
+  EXPECT_LT(before, 1000);  // the new pace changes no time that was seen
+  std::this_thread::sleep_for(std::chrono::microseconds(Clock::STALL_MICROS + 10'000));
+  clock.followHost(MachineActivity::Running);
+  EXPECT_GE(clock.nowMicros(), Clock::STALL_MICROS);
+  EXPECT_EQ(clock.nowMicros() % 1000, 0);
+}
+
 TEST(PlatformClock, TimeOfDayMovesInWholeTicks) {
   // The first tick ends 65536 / 1193180 s = 54925.49 µs after midnight.
   const struct {

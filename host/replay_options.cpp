@@ -1,0 +1,90 @@
+#include "host/replay_options.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace kemt {
+namespace {
+
+// The options of the command line that a replay takes from its recording
+// instead, or that cannot go with one, by name; empty when there are none.
+std::string optionsAgainstReplay(const CommandLineOptions& options) {
+  std::string names;
+  const auto against = [&names](bool given, std::string_view name) {
+    if (!given) return;
+    if (!names.empty()) names += ", ";
+    names += name;
+  };
+  against(options.recordFile.has_value(), "--record");
+  against(options.eventsFile.has_value(), "--events");
+  against(options.untilSeconds.has_value(), "--until");
+  against(options.startSecondOfDay.has_value(), "--clock");
+  against(options.startDate.has_value(), "--date");
+  against(!options.environment.empty(), "--env");
+  against(options.hostShell, "--host-shell");
+  against(!options.program.empty(), "PROGRAM");
+  return names;
+}
+
+}  // namespace
+
+std::optional<SessionOptions> replayOptionsOf(const std::string& file, const SessionOptions& commandLine,
+                                              std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) {
+    error = "cannot read the recording " + file;
+    return std::nullopt;
+  }
+  RecordingError problem;
+  std::optional<Recording> recording = parseRecording(text.str(), problem);
+  if (!recording) {
+    error = file + ", line " + std::to_string(problem.lineNumber) + ": " + problem.message;
+    return std::nullopt;
+  }
+  const RecordingHeader& header = recording->header;
+  SessionOptions options = commandLine;
+  options.frontEnd = FrontEnd::Headless;
+  options.commandTail = header.commandTail;
+  options.currentDirectory = header.currentDirectory;
+  options.events = {};
+  options.untilSeconds = header.untilSeconds;
+  options.startSecondOfDay = header.startSecondOfDay;
+  options.startDate = header.startDate;
+  options.hostCommands = header.hostCommands;
+  options.hardware = header.hardware;
+  options.environment = header.environment;
+  options.drives = commandLine.drives;
+  for (const auto& [letter, folder] : header.drives) {
+    bool replaced = false;
+    for (const auto& given : commandLine.drives) replaced = replaced || given.first == letter;
+    if (!replaced) options.drives.emplace_back(letter, folder);
+  }
+  // C: given on the command line stands for the recorded current directory too.
+  for (const auto& [letter, folder] : commandLine.drives) {
+    if (letter == 'C') options.currentDirectory = folder;
+  }
+  options.replay = std::make_shared<const Recording>(std::move(*recording));
+  return options;
+}
+
+bool replaceWithRecording(const CommandLineOptions& commandLine, SessionOptions& session) {
+  if (const std::string against = optionsAgainstReplay(commandLine); !against.empty()) {
+    std::cerr << "kemt: --replay takes everything but the outputs and --drive from the recording; "
+                 "leave out "
+              << against << '\n';
+    return false;
+  }
+  std::string error;
+  std::optional<SessionOptions> replayed = replayOptionsOf(*commandLine.replayFile, session, error);
+  if (!replayed) {
+    std::cerr << "kemt: " << error << '\n';
+    return false;
+  }
+  session = std::move(*replayed);
+  return true;
+}
+
+}  // namespace kemt

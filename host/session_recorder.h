@@ -1,0 +1,78 @@
+#pragma once
+// Records a run while it runs: sits between the PC and its front end, and
+// after each turn the front end was given writes down what changed for the
+// machine in that turn: the clock's jump and pace, the keys and the mouse
+// state that came in, and a halt. Together with the header (everything the
+// machine started with) the file is all a replay needs.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/recording_format.h"
+#include "platform/host_link.h"
+#include "platform/input/outside_input.h"
+
+namespace kemt {
+
+class SessionRecorder final : public HostLink, private InputWatcher {
+ public:
+  // Writes the header to the file; nothing, with the reason, when the file
+  // cannot be written.
+  static std::unique_ptr<SessionRecorder> create(const std::filesystem::path& file,
+                                                 const RecordingHeader& header, std::string& error);
+
+  // Passes every turn on to `frontEnd` and watches the PC's outside input;
+  // before the PC's first turn. The PC goes before the recorder.
+  void attach(Pc& pc, HostLink& frontEnd);
+
+  // On a paced clock the front end gets a turn at least every
+  // PACED_SERVICE_INTERVAL of host time, however slowly machine time runs
+  // (commands that each take long): the PC calls every PACED_SERVICE_TURNS
+  // turns, and a look at the host's clock says whether to pass the turn on.
+  static constexpr std::uint64_t PACED_SERVICE_TURNS = 128;
+  static constexpr std::chrono::milliseconds PACED_SERVICE_INTERVAL{2};
+  std::int64_t service(Pc& pc) override;
+  std::int64_t idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) override;
+  void report(std::string_view line) override { frontEnd_->report(line); }
+  bool canWaitForUser() const override { return frontEnd_->canWaitForUser(); }
+
+  // Writes the end of the run and closes the file; says so on the terminal
+  // when the file was not written whole.
+  void finish(Pc& pc, EndReason reason);
+
+ private:
+  SessionRecorder(std::ofstream file, std::filesystem::path path);
+
+  // Runs one turn of the front end and writes what it changed, a halt too.
+  template <typename Turn>
+  std::int64_t recordTurn(Pc& pc, Turn turn);
+  void writeChanges(const Pc& pc, std::uint64_t turn, std::int64_t micros, std::uint64_t pace,
+                    std::uint16_t buttons);
+  void write(const RecordedEvent& event);
+
+  void keyPressed(KeyStroke key) override { keys_.push_back(key); }
+  void mouseMoved(int driverX, int driverY) override {
+    moved_ = true;
+    mouseX_ = driverX;
+    mouseY_ = driverY;
+  }
+
+  std::ofstream file_;
+  std::filesystem::path path_;
+  HostLink* frontEnd_ = nullptr;
+  std::string pending_;  // lines of the turn, written together
+  std::uint64_t lastTurn_ = 0;
+  bool finished_ = false;
+  std::int64_t frontEndDueMicros_ = 0;  // when the front end asked for its next turn
+  std::chrono::steady_clock::time_point lastServiceTime_;
+  // What came in during the turn.
+  std::vector<KeyStroke> keys_;
+  bool moved_ = false;
+  int mouseX_ = 0, mouseY_ = 0;
+};
+
+}  // namespace kemt
