@@ -409,7 +409,8 @@ def run_case(kemt, font, name, case_dir, expect, save_dir):
         replay = tempfile.TemporaryDirectory(prefix="kemt-e2e-replay-") if expect.get("$replay") else None
         if replay:
             shutil.copytree(work, Path(replay.name) / "files")
-            args = ["--record", str(work / "session.rec")] + args
+            # Beside the copy, not on drive C:, where a program listing its folder would see it.
+            args = ["--record", str(Path(replay.name) / "session.rec")] + args
         status, stdout, stderr, dump = run_kemt(kemt, work, args)
         save_run(save_dir, name, status, stdout, stderr, dump)
         problems = check_run(expect, status, stdout, stderr, dump)
@@ -440,13 +441,13 @@ def tree_files(root, leaving_out=()):
 
 
 def check_replay(kemt, work, replay, status, problems):
-    """Replays work/session.rec against replay/files (the files before the
+    """Replays replay/session.rec against replay/files (the files before the
     run) with the outputs in replay/out, and compares them with the run's."""
     files, out = replay / "files", replay / "out"
     out.mkdir()
     outputs = {"dump.json": "--dump", "screen.png": "--screenshot", "audio.wav": "--audio-out"}
     made = [name for name in outputs if (work / name).exists()]
-    command = [kemt, "--headless", "--replay", str(work / "session.rec"), "--drive", f"C={files}"]
+    command = [kemt, "--headless", "--replay", str(replay / "session.rec"), "--drive", f"C={files}"]
     for name in made:
         command += [outputs[name], str(out / name)]
     completed = subprocess.run(command, cwd=out, capture_output=True, timeout=RUN_TIMEOUT_SECONDS)

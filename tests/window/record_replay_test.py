@@ -42,19 +42,19 @@ def drive_desktop(environment, window):
         xdotool(environment, "mouseup", "1")
         time.sleep(1.0)
 
-    click(40, 460)   # the clock
-    click(220, 460)  # the notepad
+    click(268, 440)  # the notepad
+    click(56, 440)   # the clock, in front of it
     move_to(500, 35)  # the clock's title bar
     time.sleep(0.3)
     xdotool(environment, "mousedown", "1")
     time.sleep(0.3)
     for step in range(1, 11):
-        move_to(500 - 36 * step, 35 + 27 * step)
+        move_to(500 - 39 * step, 35 + 16 * step)
         time.sleep(0.05)
     time.sleep(0.3)
     xdotool(environment, "mouseup", "1")
     time.sleep(1.0)
-    click(350, 370)  # the notepad's line
+    click(412, 120)  # the notepad's first row
     xdotool(environment, "type", "--delay", "80", "hello")
     xdotool(environment, "key", "Return")
     time.sleep(2.5)  # the clock ticks on while nothing happens
