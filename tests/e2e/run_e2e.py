@@ -47,6 +47,19 @@ are a subset of the dump that must match:
   $skip         a reason: the case is reported as SKIP and not run
   $variants     {"NAME": {...}}: one run per variant, each variant's keys
                 laid over the case's own (a table of similar runs)
+  $randomEvents seeded random input, added to the events of $events or
+                events.txt: {"seed": N, "from": SECONDS (default 0),
+                "seconds": S, "clicksPerSecond": C, "keysPerSecond": K,
+                "areas": [[x1, y1, x2, y2, weight], ...]}. A click moves the
+                pointer to a point, presses the left button, now and then
+                drags with it held (half the drags start on the top rows of an
+                area, where title strips lie), and lets go after up to half a
+                second; a point lies in one of the areas, picked by weight
+                (default: the whole 640 x 480 screen), and one point in ten
+                anywhere on the screen. Keys are letters, digits, ENTER, ESC and
+                BACKSPACE, except C and X, which would end programs or KEMT from
+                the task manager. The same seed gives the same events. A
+                variant's $randomEvents is laid over the case's key by key.
   $note         what the case checks, for the reader
 
 --save-dumps DIR writes every run's dump, standard output and standard error
@@ -81,7 +94,7 @@ ORDERLY_ENDS = {"END", "FATAL", "NOPROGRAM", "IDLE", "UNTIL"}
 STEERING_FILES = {"expect.json", "args.txt"}
 STEERING_KEYS = {"$exit", "$stderr", "$stdout", "$screen", "$screenLines", "$args", "$events",
                  "$files", "$noFont", "$outputFiles", "$repeat", "$skip", "$variants", "$note", "$picture",
-                 "$audio"}
+                 "$audio", "$randomEvents"}
 AUDIO_RATE_HZ = 44100
 FREQUENCY_TOLERANCE = 0.02
 
@@ -161,6 +174,57 @@ def fill_to(text, size):
     return (data * (size // max(1, len(data)) + 1))[:size]
 
 
+SCREEN_AREA = [0, 0, 639, 479, 1]
+RANDOM_KEYS = ([letter for letter in "abdefghijklmnopqrstuvwyz"] + [letter for letter in "ABDEFGHIJKLMNOPQRSTUVWYZ"]
+               + [digit for digit in "0123456789"] + ["ENTER", "ESC", "BACKSPACE"])
+TITLE_ROWS = 10  # the rows of an area's top where a drag starts
+
+
+def random_events(settings):
+    """The lines of seeded random mouse and key events ($randomEvents)."""
+    generator = random.Random(settings["seed"])
+    start = settings.get("from", 0)
+    end = start + settings["seconds"]
+    areas = settings.get("areas", [SCREEN_AREA])
+    weights = [area[4] for area in areas]
+    events = []
+
+    def point(top_rows=False):
+        x1, y1, x2, y2 = SCREEN_AREA[:4] if generator.random() < 0.1 else generator.choices(areas, weights)[0][:4]
+        if top_rows:
+            y2 = min(y2, y1 + TITLE_ROWS)
+        return generator.randint(x1, x2), generator.randint(y1, y2)
+
+    def timeline(rate):
+        # A Poisson process: exponential gaps at the given rate per second.
+        times, now = [], start
+        while rate > 0:
+            now += generator.expovariate(rate)
+            if now >= end:
+                return times
+            times.append(now)
+        return times
+
+    for at in timeline(settings.get("clicksPerSecond", 0)):
+        drag = generator.random() < 0.25
+        x, y = point(top_rows=drag and generator.random() < 0.5)
+        events.append((at, f"mouse {x} {y}"))
+        at += 0.01
+        events.append((at, f"mouse {x} {y} left"))
+        if drag:
+            for _ in range(generator.randint(1, 3)):
+                at += generator.uniform(0.02, 0.2)
+                x, y = generator.randint(0, 639), generator.randint(0, 479)
+                events.append((at, f"mouse {x} {y} left"))
+        at += generator.uniform(0.02, 0.5)
+        events.append((at, f"mouse {x} {y}"))
+    for at in timeline(settings.get("keysPerSecond", 0)):
+        events.append((at, f"key {generator.choice(RANDOM_KEYS)}"))
+    # The event script keeps the order of equal times; a stable sort keeps ours.
+    events.sort(key=lambda event: event[0])
+    return [f"{at:.4f} {line}" for at, line in events]
+
+
 def prepare_directory(work, case_dir, expect, font):
     if not expect.get("$noFont"):
         shutil.copy(font, work / "fontstd.fnt")
@@ -181,6 +245,10 @@ def prepare_directory(work, case_dir, expect, font):
             target.write_bytes(content.encode("latin-1"))
     if "$events" in expect:
         (work / "events.txt").write_text("".join(line + "\n" for line in expect["$events"]))
+    if "$randomEvents" in expect:
+        events = work / "events.txt"
+        given = events.read_text() if events.exists() else ""
+        events.write_text(given + "".join(line + "\n" for line in random_events(expect["$randomEvents"])))
 
 
 def arguments_of(case_dir, expect):
@@ -430,7 +498,11 @@ def load_cases(cases_root):
             yield case_dir.name, case_dir, expect
             continue
         for variant, overrides in variants.items():
-            yield f"{case_dir.name}/{variant}", case_dir, {**expect, **overrides}
+            merged = {**expect, **overrides}
+            # A variant's random input changes the case's settings key by key (a seed, say).
+            if isinstance(expect.get("$randomEvents"), dict) and "$randomEvents" in overrides:
+                merged["$randomEvents"] = {**expect["$randomEvents"], **overrides["$randomEvents"]}
+            yield f"{case_dir.name}/{variant}", case_dir, merged
 
 
 # ----------------------------------------------------------------------------
