@@ -2,6 +2,7 @@
 """End-to-end runs of `kemt --headless`.
 
 Usage: run_e2e.py KEMT SOURCE_DIR [-k SUBSTRING] [--run-skipped] [--save-dumps DIR]
+                  [--random-scale FACTOR]
 
 Every directory under tests/e2e/cases is a case. Its files (programs, data,
 subdirectories) are copied into a fresh temporary directory together with
@@ -60,7 +61,11 @@ are a subset of the dump that must match:
                 BACKSPACE, except C and X, which would end programs or KEMT from
                 the task manager. The same seed gives the same events. A
                 variant's $randomEvents is laid over the case's key by key.
+                The run gets `--until FROM+SECONDS`; --random-scale FACTOR
+                multiplies SECONDS (a slow sanitized build uses 0.02).
   $note         what the case checks, for the reader
+
+--random-scale FACTOR shortens (or lengthens) every run of random input.
 
 --save-dumps DIR writes every run's dump, standard output and standard error
 into DIR (one NAME.json, NAME.out, NAME.err per run), so that the runs of two
@@ -457,7 +462,11 @@ def save_run(save_dir, name, status, stdout, stderr, dump):
     stem.with_suffix(".err").write_text(temp.sub("WORK", stderr))
 
 
-def run_case(kemt, font, name, case_dir, expect, save_dir):
+def run_case(kemt, font, name, case_dir, expect, save_dir, random_scale=1.0):
+    if "$randomEvents" in expect:
+        settings = dict(expect["$randomEvents"])
+        settings["seconds"] *= random_scale
+        expect = {**expect, "$randomEvents": settings}
     unknown = [key for key in expect if key.startswith("$") and key not in STEERING_KEYS]
     if unknown:
         raise CaseFailure(f"unknown keys in expect.json: {', '.join(unknown)}")
@@ -467,6 +476,9 @@ def run_case(kemt, font, name, case_dir, expect, save_dir):
         args = arguments_of(case_dir, expect)
         if "$picture" in expect:
             args = ["--screenshot", str(work / "screen.png")] + args
+        if "$randomEvents" in expect:
+            settings = expect["$randomEvents"]
+            args = ["--until", f"{settings.get('from', 0) + settings['seconds']:g}"] + args
         audio_path = work / "audio.wav"
         if "$audio" in expect:
             args = ["--audio-out", str(audio_path)] + args
@@ -608,6 +620,8 @@ def main():
     parser.add_argument("--run-skipped", action="store_true", help="run the skipped cases too")
     parser.add_argument("--save-dumps", metavar="DIR", type=Path,
                         help="keep every run's dump, stdout and stderr in DIR")
+    parser.add_argument("--random-scale", metavar="FACTOR", type=float, default=1.0,
+                        help="multiply the length of every run of random input")
     args = parser.parse_args()
     if args.save_dumps is not None:
         args.save_dumps.mkdir(parents=True, exist_ok=True)
@@ -617,7 +631,7 @@ def main():
     font = source / "examples" / "fontstd.fnt"
     jobs = []
     for name, case_dir, expect in load_cases(source / "tests" / "e2e" / "cases"):
-        jobs.append((name, expect.get("$skip"), lambda n=name, d=case_dir, e=expect: run_case(kemt, font, n, d, e, args.save_dumps)))
+        jobs.append((name, expect.get("$skip"), lambda n=name, d=case_dir, e=expect: run_case(kemt, font, n, d, e, args.save_dumps, args.random_scale)))
     for name, program, required, subset in BAD_INPUTS:
         def job(name=name, program=program, required=required, subset=subset):
             end = run_bad_input(kemt, font, f"bad_input/{name}", program, subset, args.save_dumps)
