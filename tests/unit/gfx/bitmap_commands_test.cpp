@@ -344,7 +344,7 @@ TEST_F(PictureExamples, AClickOnANameShowsItsPicture) {
   expectPictureAt(384, 84, "TILES.BMP");
 }
 
-// The snapshot program's window has its origin at (20, 240); it saves window
+// The snapshot program's window has its origin at (20, 220); it saves window
 // (12, 36) to (171, 155) and draws the copy at window (188, 36).
 TEST_F(PictureExamples, TheSnapshotIsSavedAndDrawnBack) {
   const SessionResult result = run("", "SNAPSHOT.OS", "0 key SPACE\n", 8);
@@ -355,8 +355,8 @@ TEST_F(PictureExamples, TheSnapshotIsSavedAndDrawnBack) {
   int differentFromBackground = 0;
   for (int y = 0; y < PICTURE_HEIGHT; y += 7) {
     for (int x = 0; x < PICTURE_WIDTH; x += 3) {
-      const int drawn = pixel(32 + x, 276 + y);
-      EXPECT_EQ(pixel(208 + x, 276 + y), drawn) << x << "," << y;
+      const int drawn = pixel(32 + x, 256 + y);
+      EXPECT_EQ(pixel(208 + x, 256 + y), drawn) << x << "," << y;
       EXPECT_EQ(picturePixel("SNAPSHOT.BMP", x, y), drawn) << x << "," << y;
       if (drawn != 16) ++differentFromBackground;
     }
@@ -367,11 +367,11 @@ TEST_F(PictureExamples, TheSnapshotIsSavedAndDrawnBack) {
 // Dragged so far left that the drawing lies off the screen, the window
 // refuses to save and keeps the file it saved before.
 TEST_F(PictureExamples, TheSnapshotRefusesToSaveOffTheScreen) {
-  // Grabbed at window x 200 and let go at screen x 5, the window's origin is (-195, 240);
+  // Grabbed at window x 200 and let go at screen x 5, the window's origin is (-195, 220);
   // then Draw (window 12 to 91, 174 to 195, still on the screen at its right end) and a click on the copy.
   const SessionResult result = run("", "SNAPSHOT.OS",
-                                   "0 key SPACE\n5 mouse 220 245 left\n5.2 mouse 5 245 left\n5.4 mouse 5 245\n"
-                                   "6 mouse 100 320 left\n6.2 mouse 100 320\n",
+                                   "0 key SPACE\n5 mouse 220 225 left\n5.2 mouse 5 225 left\n5.4 mouse 5 225\n"
+                                   "6 mouse 100 300 left\n6.2 mouse 100 300\n",
                                    8);
   EXPECT_EQ(result.reason, EndReason::Until) << errorText();
   EXPECT_EQ(machine().slots[1].winX1, -195);
@@ -392,7 +392,7 @@ TEST_F(PictureExamples, BothRunSideBySide) {
   const SessionResult result = run(desktop, "OS.OS", "0 key SPACE\n5 mouse 250 110 left\n5.2 mouse 250 110\n", 8);
   EXPECT_EQ(result.reason, EndReason::Until) << errorText();
   expectPictureAt(384, 84, "SNAPSHOT.BMP");
-  expectPictureAt(208, 276, "SNAPSHOT.BMP");
+  expectPictureAt(208, 256, "SNAPSHOT.BMP");
 }
 
 }  // namespace
