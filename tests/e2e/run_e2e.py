@@ -227,6 +227,9 @@ def random_events(settings):
         events.append((at, f"key {generator.choice(RANDOM_KEYS)}"))
     # The event script keeps the order of equal times; a stable sort keeps ours.
     events.sort(key=lambda event: event[0])
+    # One event after the end, so that a program waiting for a key at the end
+    # sees time run on to the end (UNTIL) instead of the run ending IDLE.
+    events.append((end + 1, "mouse 320 240"))
     return [f"{at:.4f} {line}" for at, line in events]
 
 
