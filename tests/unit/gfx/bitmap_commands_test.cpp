@@ -316,9 +316,10 @@ class PictureExamples : public ProgramRun {
 
 // The viewer's window has its origin at (200, 40) and its picture at window (184, 44).
 TEST_F(PictureExamples, TheViewerShowsThePictureHandedOverAndClearsTheCell) {
-  // Any letter case names the file; a name that is no file shows nothing. The
-  // viewer runs in slot 2 as on the desktop, and its close box ends it.
-  for (const auto& [handedOver, shown] : {std::pair{"sunset.bmp", "SUNSET.BMP"}, {"MISSING.BMP", ""}}) {
+  // Any letter case names the file; a name that is no file, or no picture, shows nothing.
+  // The viewer runs in slot 2 as on the desktop.
+  for (const auto& [handedOver, shown] :
+       {std::pair{"sunset.bmp", "SUNSET.BMP"}, {"MISSING.BMP", ""}, {"fontstd.fnt", ""}}) {
     const std::string desktop = programOf({"INITSCREEN", "15", "TOSTRRAM", "41", handedOver, "KEXEXEC",
                                            "VIEWER.OS", "LOOP", "GOTO", "loop", "REPAIR", "GOTO", "loop"});
     const SessionResult result = run(desktop, "OS.OS", "0 key SPACE\n", 6);
