@@ -57,9 +57,10 @@ are a subset of the dump that must match:
                 area, where title strips lie), and lets go after up to half a
                 second; a point lies in one of the areas, picked by weight
                 (default: the whole 640 x 480 screen), and one point in ten
-                anywhere on the screen. Keys are letters, digits, ENTER, ESC and
-                BACKSPACE, except C and X, which would end programs or KEMT from
-                the task manager. The same seed gives the same events. A
+                anywhere on the screen. Keys are ENTER (one in ten), ESC and
+                BACKSPACE (one in twenty each), else letters and digits, except
+                C and X, which would end programs or KEMT from the task
+                manager. The same seed gives the same events. A
                 variant's $randomEvents is laid over the case's key by key.
                 The run gets `--until FROM+SECONDS`; --random-scale FACTOR
                 multiplies SECONDS (a slow sanitized build uses 0.02).
@@ -180,8 +181,9 @@ def fill_to(text, size):
 
 
 SCREEN_AREA = [0, 0, 639, 479, 1]
-RANDOM_KEYS = ([letter for letter in "abdefghijklmnopqrstuvwyz"] + [letter for letter in "ABDEFGHIJKLMNOPQRSTUVWYZ"]
-               + [digit for digit in "0123456789"] + ["ENTER", "ESC", "BACKSPACE"])
+RANDOM_CHARACTERS = list("abdefghijklmnopqrstuvwyzABDEFGHIJKLMNOPQRSTUVWYZ0123456789")
+# Enter comes often enough that a line being typed ends within seconds.
+RANDOM_KEY_SHARES = {"ENTER": 0.1, "ESC": 0.05, "BACKSPACE": 0.05}
 TITLE_ROWS = 10  # the rows of an area's top where a drag starts
 
 
@@ -223,8 +225,16 @@ def random_events(settings):
                 events.append((at, f"mouse {x} {y} left"))
         at += generator.uniform(0.02, 0.5)
         events.append((at, f"mouse {x} {y}"))
+    def key():
+        draw = generator.random()
+        for name, share in RANDOM_KEY_SHARES.items():
+            if draw < share:
+                return name
+            draw -= share
+        return generator.choice(RANDOM_CHARACTERS)
+
     for at in timeline(settings.get("keysPerSecond", 0)):
-        events.append((at, f"key {generator.choice(RANDOM_KEYS)}"))
+        events.append((at, f"key {key()}"))
     # The event script keeps the order of equal times; a stable sort keeps ours.
     events.sort(key=lambda event: event[0])
     # One event after the end, so that a program waiting for a key at the end
