@@ -85,6 +85,13 @@ CALC
 VAR1
 -
 VAR2
+IF>THEN
+1E-3
+VAR1
+-
+GOTO
+settle
+ENDIF
 CALC
 VAR3
 *
