@@ -16,6 +16,17 @@ constexpr char INK = 'A';
 constexpr int SHADOW_COLOUR = 0;
 constexpr int LIGHT_COLOUR = 15;
 
+// Reads the glyph table from the font file open under the number, and closes it.
+void readFontFile(Machine& machine, int fileNumber) {
+  DosFiles& files = machine.pc.files;
+  for (int item = 1; item <= FONT_ITEMS; ++item) {
+    auto text = files.readItem(fileNumber);
+    if (!text) raiseRuntimeError();
+    if (item == FONT_ITEMS) machine.fontGlyphs = std::move(*text);
+  }
+  files.close(fileNumber);
+}
+
 }  // namespace
 
 void drawText(Machine& machine, const Slot& window, std::string_view text, int& x, int& y, int scale,
@@ -48,14 +59,13 @@ void drawText(Machine& machine, const Slot& window, std::string_view text, int& 
 }
 
 void loadFont(Machine& machine, std::string_view fileName, int fileNumber) {
-  DosFiles& files = machine.pc.files;
-  if (!files.open(fileNumber, fileName, FileMode::Input)) raiseRuntimeError();
-  for (int item = 1; item <= FONT_ITEMS; ++item) {
-    auto text = files.readItem(fileNumber);
-    if (!text) raiseRuntimeError();
-    if (item == FONT_ITEMS) machine.fontGlyphs = std::move(*text);
-  }
-  files.close(fileNumber);
+  if (!machine.pc.files.open(fileNumber, fileName, FileMode::Input)) raiseRuntimeError();
+  readFontFile(machine, fileNumber);
+}
+
+void loadFontFromHost(Machine& machine, const std::filesystem::path& hostFile, int fileNumber) {
+  if (!machine.pc.files.openHostFile(fileNumber, hostFile)) raiseRuntimeError();
+  readFontFile(machine, fileNumber);
 }
 
 }  // namespace kemt

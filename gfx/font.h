@@ -2,6 +2,7 @@
 // The system's bitmap font: one 8 × 16 glyph per character 32 to 128, each
 // cell "A" for ink, drawn pixel by pixel so that text looks alike in every
 // mode and on both drawing paths.
+#include <filesystem>
 #include <string_view>
 
 namespace kemt {
@@ -24,5 +25,8 @@ void drawText(Machine& machine, const Slot& window, std::string_view text, int& 
 // Reads a font file into the glyph table: the third item of the file. A
 // missing file or one with fewer than three items is a run-time error.
 void loadFont(Machine& machine, std::string_view fileName, int fileNumber);
+// The same from a host file outside the drives: the font that start-up
+// finds beside the installed program or that --font names.
+void loadFontFromHost(Machine& machine, const std::filesystem::path& hostFile, int fileNumber);
 
 }  // namespace kemt

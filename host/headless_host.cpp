@@ -45,6 +45,6 @@ std::int64_t HeadlessHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake
   return nextDueMicros();
 }
 
-void HeadlessHost::report(std::string_view line) { std::cerr << "kemt: " << line << '\n'; }
+void HeadlessHost::report(std::string_view line) { std::cerr << line << '\n'; }
 
 }  // namespace kemt

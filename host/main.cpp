@@ -1,15 +1,19 @@
 // kemt: runs the first program named on the command line.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "host/dump.h"
+#include "host/installation.h"
 #include "host/options.h"
 #include "host/png_writer.h"
 #include "host/screen_picture.h"
 #include "host/session.h"
+#include "host/start_files.h"
 #include "host/text_encoding.h"
+#include "kernel/startup.h"
 
 namespace {
 
@@ -32,20 +36,56 @@ void printTextScreen(const kemt::VideoAdapter& video) {
   }
 }
 
+// Finds the first program and the font for the session: drive C: is the
+// program's folder when its name has one, a missing program file is an
+// error before the machine starts, and without a program the usage goes to
+// the terminal too (the boot screen shows it as well). False after a message.
+bool placeStartFiles(const kemt::CommandLineOptions& options, kemt::SessionOptions& session) {
+  bool driveCMapped = false;
+  for (const kemt::DriveOption& drive : options.drives) driveCMapped = driveCMapped || drive.letter == 'C';
+  const kemt::ProgramLocation location = kemt::locateProgram(
+      options.program, driveCMapped ? kemt::DriveCMapping::Explicit : kemt::DriveCMapping::Default);
+  session.commandTail = location.commandTail;
+  session.currentDirectory = std::filesystem::current_path();
+  if (location.driveC) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(*location.driveC, error)) {
+      std::fprintf(stderr, "kemt: program file not found: %s (no folder %s)\n", options.program.c_str(),
+                   location.driveC->c_str());
+      return false;
+    }
+    session.currentDirectory = *location.driveC;
+  }
+  const kemt::Drives drives = kemt::drivesOf(session.currentDirectory, session.drives);
+  if (kemt::commandLineOf(session.commandTail).empty()) {
+    std::fprintf(stderr, "usage: kemt [options] PROGRAM\nRun 'kemt --help' for the options.\n");
+  } else if (!kemt::programFileExists(drives, session.commandTail)) {
+    std::fprintf(stderr, "kemt: program file not found: %s\n", options.program.c_str());
+    return false;
+  }
+  if (options.fontFile) {
+    session.fontFile = *options.fontFile;
+  } else if (const auto font = kemt::findFont(drives, kemt::installedDataFolders())) {
+    session.fontFile = *font;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const kemt::OptionsOutcome outcome = kemt::parseCommandLine(argc, argv);
+  const kemt::OptionsOutcome outcome = kemt::parseCommandLine(argc, argv, std::getenv("KEMT_OPTIONS"));
   if (!outcome.options) return outcome.exitStatus;
   const kemt::CommandLineOptions& options = *outcome.options;
   kemt::SessionOptions session{};
   session.frontEnd = options.headless ? kemt::FrontEnd::Headless : kemt::FrontEnd::Window;
   session.reportFrames = options.frameStatistics;
-  session.commandTail = options.commandTail;
-  session.currentDirectory = std::filesystem::current_path();
   for (const kemt::DriveOption& drive : options.drives) {
     session.drives.emplace_back(drive.letter, drive.folder);
   }
+  if (!placeStartFiles(options, session)) return BAD_OPTIONS;
+  session.window.fixedScale = options.scale;
+  session.window.fill = options.fullscreen ? kemt::ScreenFill::Fullscreen : kemt::ScreenFill::Window;
   session.hostCommands = options.hostShell ? kemt::HostCommands::Allowed : kemt::HostCommands::Refused;
   session.hardware = options.hardware;
   session.environment = options.environment;

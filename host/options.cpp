@@ -1,10 +1,14 @@
 #include "host/options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
+
+#include "host/installation.h"
 
 namespace kemt {
 namespace {
@@ -93,76 +97,202 @@ std::optional<std::pair<std::string, std::string>> environmentSettingOf(const st
   return std::pair{text.substr(0, equals), text.substr(equals + 1)};
 }
 
-}  // namespace
+// A number of 0 or more, with a message that a reader understands.
+const CLI::Validator NON_NEGATIVE_NUMBER(
+    [](std::string& text) {
+      double value = 0;
+      if (CLI::detail::lexical_cast(text, value) && value >= 0 && std::isfinite(value)) return std::string{};
+      return "wants a number of 0 or more, not '" + text + "'";
+    },
+    "");
 
-OptionsOutcome parseCommandLine(int argc, char** argv) {
-  CLI::App app{"KEMT: a multitasking interpreter of the KEMT command language"};
+// The options as typed, before they are checked and converted.
+struct OptionTexts {
   CommandLineOptions options;
-  std::vector<std::string> program;
   std::string clockText, dateText;
   std::vector<std::string> driveTexts;
   std::string videoText = "vga", soundCardText = "sbpro";
   std::vector<std::string> environmentTexts;
-  app.add_option("PROGRAM", program, "the first program's file, loaded into slot 1");
-  app.add_flag("--headless", options.headless,
-               "run without a window or a sound device, on a virtual clock (deterministic)");
-  app.add_option("--events", options.eventsFile, "scripted input: TIME key|text|mouse ...")
-      ->check(CLI::ExistingFile);
-  app.add_option("--until", options.untilSeconds, "stop when machine time reaches SECONDS")
-      ->check(CLI::NonNegativeNumber);
-  app.add_option("--dump", options.dumpFile, "write the machine state as JSON when the run stops");
-  app.add_option("--clock", clockText,
-                 "machine time of day at start, HH:MM:SS (headless default 12:00:00, else the host's)");
-  app.add_option("--date", dateText,
-                 "machine date at start, MM-DD-YYYY (headless default 01-01-2000, else the host's)");
-  app.add_option("--screenshot", options.screenshotFile,
-                 "when the run stops, write the screen as an 8-bit indexed PNG");
-  app.add_flag("--frame-stats", options.frameStatistics,
-               "with a window: report the frames presented per second at the end");
-  app.add_option("--drive", driveTexts,
-                 "LETTER=FOLDER: DOS drive LETTER over a host folder (repeatable; "
-                 "C: is the current directory unless mapped)")
+};
+
+// The sections of --help; each option goes into the one it belongs to.
+struct OptionGroups {
+  CLI::Option_group* running;
+  CLI::Option_group* headless;
+  CLI::Option_group* drives;
+  CLI::Option_group* sound;
+  CLI::Option_group* tools;
+};
+
+OptionGroups addGroups(CLI::App& app) {
+  return {app.add_option_group("Running", "the machine and its window"),
+          app.add_option_group("Headless", "runs without a window, on a virtual clock"),
+          app.add_option_group("Drives", "DOS drives over host folders"),
+          app.add_option_group("Sound", "the sound card and the machine's sound"),
+          app.add_option_group("Tools", "for people who write programs")};
+}
+
+// Every option of kemt, bound to the texts it fills.
+void describeOptions(CLI::App& app, OptionTexts& texts) {
+  CommandLineOptions& options = texts.options;
+  app.set_help_flag("-h,--help", "print the options and exit");
+  app.set_version_flag("--version", kemtVersion(), "print the version and exit");
+  app.add_option("PROGRAM", options.program,
+                 "the first program's file, loaded into slot 1; in another folder "
+                 "(path/to/GAME.OS) that folder is drive C:")
+      ->type_name("FILE");
+  app.footer("KEMT_OPTIONS in the environment holds default options, which the command line's own "
+             "replace.\nSee kemt(1) for the keys, the files and the exit status.");
+  const OptionGroups groups = addGroups(app);
+
+  groups.running->add_option("--scale", options.scale,
+                             "with a window: show the screen at this whole scale "
+                             "(default: the largest that fits the display)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 16).description(""));
+  groups.running->add_flag("--fullscreen", options.fullscreen,
+                           "with a window: fill the display from the start (Alt+Enter toggles)");
+  groups.running->add_option("--font", options.fontFile,
+                             "the font file to use instead of fontstd.fnt (default: on drive C:, "
+                             "else beside the installed program)")
+      ->check(CLI::ExistingFile.description(""))
+      ->type_name("FILE");
+  groups.running->add_option("--clock", texts.clockText,
+                             "machine time of day at start, HH:MM:SS (headless default 12:00:00, "
+                             "else the host's)")
+      ->type_name("HH:MM:SS");
+  groups.running->add_option("--date", texts.dateText,
+                             "machine date at start, MM-DD-YYYY (headless default 01-01-2000, "
+                             "else the host's)")
+      ->type_name("MM-DD-YYYY");
+  groups.running->add_option("--video", texts.videoText,
+                             "the emulated display adapter: " + namesOf(VIDEO_ADAPTERS) +
+                                 " (default vga)")
+      ->type_name("NAME");
+  groups.running->add_option("--env", texts.environmentTexts,
+                             "set a DOS environment variable after the machine's own "
+                             "(repeatable; NAME= removes it)")
+      ->type_name("NAME=VALUE")
       ->allow_extra_args(false);
-  app.add_flag("--host-shell", options.hostShell,
-               "let SHELL run lines the built-in command interpreter does not know as host commands");
-  app.add_option("--video", videoText,
-                 "the emulated display adapter: " + namesOf(VIDEO_ADAPTERS) + " (default vga)");
-  app.add_option("--sound-card", soundCardText,
-                 "the emulated sound card: " + namesOf(SOUND_CARDS) + " (default sbpro)");
-  app.add_option("--env", environmentTexts,
-                 "NAME=VALUE: set a DOS environment variable after the machine's own "
-                 "(repeatable; NAME= removes it)")
+
+  groups.headless->add_flag("--headless", options.headless,
+                            "run without a window or a sound device, on a virtual clock "
+                            "(deterministic)");
+  groups.headless->add_option("--events", options.eventsFile,
+                              "scripted input: TIME key|text|mouse ...")
+      ->check(CLI::ExistingFile.description(""))
+      ->type_name("FILE");
+  groups.headless->add_option("--until", options.untilSeconds,
+                              "stop when machine time reaches SECONDS")
+      ->check(NON_NEGATIVE_NUMBER)
+      ->type_name("SECONDS");
+  groups.headless->add_option("--dump", options.dumpFile,
+                              "write the machine state as JSON when the run stops")
+      ->type_name("FILE");
+  groups.headless->add_option("--screenshot", options.screenshotFile,
+                              "when the run stops, write the screen as an 8-bit indexed PNG")
+      ->type_name("FILE");
+  groups.headless->add_flag("--print-screen", options.printScreen,
+                            "print the text screen to standard output when the run stops");
+
+  groups.drives->add_option("--drive", texts.driveTexts,
+                            "DOS drive LETTER over a host folder (repeatable; "
+                            "C: is the program's folder, or the current one, unless mapped)")
+      ->type_name("LETTER=FOLDER")
       ->allow_extra_args(false);
-  app.add_option("--audio-out", options.audioOutFile,
-                 "write the machine's sound from start to end as a WAV file "
-                 "(mono, 16-bit, 44100 Hz)");
-  app.add_flag("--mute", options.mute, "with a window: play no sound (recording still works)");
-  app.add_flag("--print-screen", options.printScreen,
-               "print the text screen to standard output when the run stops");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& error) {
-    const int status = app.exit(error);
-    return {std::nullopt, status == 0 ? 0 : BAD_OPTIONS};
+  groups.drives->add_flag("--host-shell", options.hostShell,
+                          "let SHELL run lines the built-in command interpreter does not know "
+                          "as host commands");
+
+  groups.sound->add_option("--sound-card", texts.soundCardText,
+                           "the emulated sound card: " + namesOf(SOUND_CARDS) + " (default sbpro)")
+      ->type_name("NAME");
+  groups.sound->add_option("--audio-out", options.audioOutFile,
+                           "write the machine's sound from start to end as a WAV file "
+                           "(mono, 16-bit, 44100 Hz)")
+      ->type_name("FILE");
+  groups.sound->add_flag("--mute", options.mute,
+                         "with a window: play no sound (recording still works)");
+
+  groups.tools->add_flag("--frame-stats", options.frameStatistics,
+                         "with a window: report the frames presented per second at the end");
+}
+
+// The words of KEMT_OPTIONS, split on blanks and tabs.
+std::vector<std::string> wordsOf(const char* text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char* character = text; character && *character; ++character) {
+    if (*character == ' ' || *character == '\t') {
+      if (!word.empty()) words.push_back(std::move(word));
+      word.clear();
+    } else {
+      word += *character;
+    }
   }
-  if (!clockText.empty()) {
-    const auto second = secondOfDayOf(clockText);
+  if (!word.empty()) words.push_back(std::move(word));
+  return words;
+}
+
+enum class OptionSource { Environment, CommandLine };
+
+// Parses one source of options into the texts, over what an earlier source
+// left there. Nothing when it went well; otherwise the exit status, after
+// printing the help, the version or the error.
+std::optional<int> parseInto(OptionTexts& texts, std::vector<std::string> words, OptionSource source) {
+  CLI::App app{"kemt: a multitasking interpreter of the KEMT command language", "kemt"};
+  describeOptions(app, texts);
+  const std::string programBefore = texts.options.program;
+  std::reverse(words.begin(), words.end());  // CLI11 takes them last first
+  try {
+    app.parse(words);
+  } catch (const CLI::CallForHelp& call) {
+    return app.exit(call);
+  } catch (const CLI::CallForVersion& call) {
+    return app.exit(call);
+  } catch (const CLI::ParseError& error) {
+    std::fprintf(stderr, "kemt: %s%s\nRun 'kemt --help' for the options.\n",
+                 source == OptionSource::Environment ? "in KEMT_OPTIONS: " : "", error.what());
+    return BAD_OPTIONS;
+  }
+  if (source == OptionSource::Environment && texts.options.program != programBefore) {
+    std::fprintf(stderr, "kemt: KEMT_OPTIONS holds options only, not the program '%s'\n",
+                 texts.options.program.c_str());
+    return BAD_OPTIONS;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+OptionsOutcome parseCommandLine(int argc, const char* const* argv, const char* defaultOptions) {
+  OptionTexts texts;
+  if (const auto status = parseInto(texts, wordsOf(defaultOptions), OptionSource::Environment)) {
+    return {std::nullopt, *status};
+  }
+  if (const auto status = parseInto(texts, std::vector<std::string>(argv + std::min(argc, 1), argv + argc),
+                                    OptionSource::CommandLine)) {
+    return {std::nullopt, *status};
+  }
+  CommandLineOptions& options = texts.options;
+  if (!texts.clockText.empty()) {
+    const auto second = secondOfDayOf(texts.clockText);
     if (!second) {
-      std::fprintf(stderr, "kemt: --clock wants HH:MM:SS, not '%s'\n", clockText.c_str());
+      std::fprintf(stderr, "kemt: --clock wants HH:MM:SS, not '%s'\n", texts.clockText.c_str());
       return {std::nullopt, BAD_OPTIONS};
     }
     options.startSecondOfDay = *second;
   }
-  if (!dateText.empty()) {
-    const auto date = dateOf(dateText);
+  if (!texts.dateText.empty()) {
+    const auto date = dateOf(texts.dateText);
     if (!date) {
       std::fprintf(stderr, "kemt: --date wants MM-DD-YYYY (1980 to 2099), not '%s'\n",
-                   dateText.c_str());
+                   texts.dateText.c_str());
       return {std::nullopt, BAD_OPTIONS};
     }
     options.startDate = *date;
   }
-  for (const std::string& text : driveTexts) {
+  for (const std::string& text : texts.driveTexts) {
     const auto drive = driveOf(text);
     if (!drive) {
       std::fprintf(stderr, "kemt: --drive wants LETTER=FOLDER with an existing folder, not '%s'\n",
@@ -177,31 +307,27 @@ OptionsOutcome parseCommandLine(int argc, char** argv) {
     }
     options.drives.push_back(*drive);
   }
-  const auto video = choiceOf(VIDEO_ADAPTERS, videoText);
+  const auto video = choiceOf(VIDEO_ADAPTERS, texts.videoText);
   if (!video) {
     std::fprintf(stderr, "kemt: --video wants %s, not '%s'\n", namesOf(VIDEO_ADAPTERS).c_str(),
-                 videoText.c_str());
+                 texts.videoText.c_str());
     return {std::nullopt, BAD_OPTIONS};
   }
   options.hardware.video = *video;
-  const auto soundCard = choiceOf(SOUND_CARDS, soundCardText);
+  const auto soundCard = choiceOf(SOUND_CARDS, texts.soundCardText);
   if (!soundCard) {
     std::fprintf(stderr, "kemt: --sound-card wants %s, not '%s'\n", namesOf(SOUND_CARDS).c_str(),
-                 soundCardText.c_str());
+                 texts.soundCardText.c_str());
     return {std::nullopt, BAD_OPTIONS};
   }
   options.hardware.soundCard = *soundCard;
-  for (const std::string& text : environmentTexts) {
+  for (const std::string& text : texts.environmentTexts) {
     const auto setting = environmentSettingOf(text);
     if (!setting) {
       std::fprintf(stderr, "kemt: --env wants NAME=VALUE or NAME=, not '%s'\n", text.c_str());
       return {std::nullopt, BAD_OPTIONS};
     }
     options.environment.push_back(*setting);
-  }
-  for (std::size_t i = 0; i < program.size(); ++i) {
-    if (i > 0) options.commandTail += ' ';
-    options.commandTail += program[i];
   }
   return {options, 0};
 }

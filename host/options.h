@@ -17,7 +17,7 @@ struct DriveOption {
 };
 
 struct CommandLineOptions {
-  std::string commandTail;
+  std::string program;  // PROGRAM as given; empty when none was
   bool headless = false;
   std::optional<std::string> eventsFile;
   std::optional<double> untilSeconds;
@@ -34,6 +34,9 @@ struct CommandLineOptions {
   std::vector<std::pair<std::string, std::string>> environment;
   std::optional<std::string> audioOutFile;  // the machine's sound as a WAV file
   bool mute = false;                        // with a window: no sound device
+  std::optional<int> scale;                 // with a window: a fixed whole scale
+  bool fullscreen = false;                  // with a window: fill the display from the start
+  std::optional<std::string> fontFile;      // the font instead of fontstd.fnt
 };
 
 struct OptionsOutcome {
@@ -41,6 +44,11 @@ struct OptionsOutcome {
   int exitStatus = 0;
 };
 
-OptionsOutcome parseCommandLine(int argc, char** argv);
+// Reads the options from defaultOptions (KEMT_OPTIONS: options split on
+// blanks; null or empty for none) and then from the command line, whose
+// options replace those defaults (a repeatable option given on the command
+// line replaces the whole list). --help and --version print and exit 0; an
+// unknown option or a bad value is named on stderr and exits 2.
+OptionsOutcome parseCommandLine(int argc, const char* const* argv, const char* defaultOptions);
 
 }  // namespace kemt

@@ -73,7 +73,7 @@ std::unique_ptr<Session> Session::create(SessionOptions options, std::string& er
   const std::string title = "KEMT - " + commandLineOf(options.commandTail);
   std::string reason;
   auto window = WindowHost::open(
-      title, options.events, untilMicrosOf(options),
+      title, options.window, options.events, untilMicrosOf(options),
       options.reportFrames ? WindowHost::FrameStatistics::Report : WindowHost::FrameStatistics::Silent,
       options.playback, *audio, reason);
   if (!window) {
@@ -86,7 +86,7 @@ std::unique_ptr<Session> Session::create(SessionOptions options, std::string& er
 Session::~Session() = default;
 
 SessionResult Session::run() {
-  const EndReason reason = runMachine(*machine_, options_.commandTail);
+  const EndReason reason = runMachine(*machine_, options_.commandTail, options_.fontFile);
   // A window's clock runs on while the run ends; its sound ends where the time was up.
   std::int64_t endMicros = pc_->clock.nowMicros();
   if (reason == EndReason::Until) endMicros = std::min(endMicros, *untilMicrosOf(options_));

@@ -13,6 +13,7 @@
 #include "host/audio_device.h"
 #include "host/audio_feed.h"
 #include "host/event_script.h"
+#include "host/window_host.h"
 #include "kernel/base/machine.h"
 #include "platform/clock.h"
 #include "platform/halt.h"
@@ -44,6 +45,8 @@ struct SessionOptions {
   // The machine's sound as a WAV file from machine time 0 to the end of the run.
   std::optional<std::filesystem::path> audioOutFile;
   AudioPlayback playback = AudioPlayback::Play;
+  WindowLayout window;            // with a window: its scale and whether it fills the display
+  std::filesystem::path fontFile;  // a host file for the font; empty: fontstd.fnt on drive C:
 };
 
 struct SessionResult {

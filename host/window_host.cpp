@@ -10,6 +10,7 @@
 
 #include "host/screen_picture.h"
 #include "host/text_encoding.h"
+#include "host/window_scale.h"
 #include "platform/halt.h"
 #include "platform/pc.h"
 
@@ -19,6 +20,7 @@ namespace {
 constexpr std::int64_t SERVICE_INTERVAL_MICROS = 2'000;  // how often input is looked at
 constexpr std::uint32_t FRAME_INTERVAL_MS = 16;          // presents at most at about 60 Hz
 constexpr std::uint32_t LONGEST_SLEEP_MS = 10;
+constexpr PixelSize TEXT_SCREEN{640, 400};  // what the window shows first
 
 // The pointer drawn over the picture: X outline, . inside, blank transparent.
 constexpr std::array<const char*, 17> POINTER_SHAPE = {
@@ -97,6 +99,14 @@ void forEachCharacter(const char* text, EachCharacter each) {
   }
 }
 
+// The part of a display that windows may take (without task bars); 0 × 0,
+// which keeps the scale at 1, when the display cannot say.
+PixelSize usableDisplaySize(int displayIndex) {
+  SDL_Rect bounds;
+  if (displayIndex < 0 || SDL_GetDisplayUsableBounds(displayIndex, &bounds) != 0) return {0, 0};
+  return {bounds.w, bounds.h};
+}
+
 }  // namespace
 
 struct WindowHost::Window {
@@ -105,6 +115,9 @@ struct WindowHost::Window {
   SDL_Texture* texture = nullptr;
   int textureWidth = 0, textureHeight = 0;
   int repeatX = 1, repeatY = 1;  // whole-factor stretch that gives the PC's aspect
+  std::optional<int> fixedScale;  // --scale
+  int preferredScale = 1;         // the scale the window opened with
+  PixelSize picture = TEXT_SCREEN;  // the shown frame with the PC's aspect
   std::vector<std::uint32_t> argb;
   std::uint64_t shownGeneration = UINT64_MAX;
   int shownPointerX = -1, shownPointerY = -1;
@@ -167,6 +180,7 @@ struct WindowHost::Window {
         if (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) {
           fullscreen = !fullscreen;
           SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+          if (!fullscreen) fitWindowToPicture();  // the mode may have changed meanwhile
           return false;
         }
         if (const auto stroke = keyStrokeOf(key)) {
@@ -307,9 +321,11 @@ struct WindowHost::Window {
       textureHeight = frame.heightPixels;
       texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                   textureWidth, textureHeight);
-      repeatX = textureWidth <= 360 ? 2 : 1;
-      repeatY = textureHeight <= 240 ? 2 : 1;
-      SDL_RenderSetLogicalSize(renderer, textureWidth * repeatX, textureHeight * repeatY);
+      picture = aspectCorrected({textureWidth, textureHeight});
+      repeatX = picture.width / textureWidth;
+      repeatY = picture.height / textureHeight;
+      SDL_RenderSetLogicalSize(renderer, picture.width, picture.height);
+      if (!fullscreen) fitWindowToPicture();
     }
     std::array<std::uint32_t, 256> colours;
     for (std::size_t i = 0; i < colours.size(); ++i) {
@@ -328,6 +344,13 @@ struct WindowHost::Window {
     ++framesPresented;
   }
 
+  // Sizes the window to the picture at the scale it is shown at on the display the window is on.
+  void fitWindowToPicture() {
+    const int scale = scaleForPicture(usableDisplaySize(SDL_GetWindowDisplayIndex(window)), picture,
+                                      preferredScale, fixedScale);
+    SDL_SetWindowSize(window, picture.width * scale, picture.height * scale);
+  }
+
   void drawPointer(int pointerX, int pointerY) {
     for (std::size_t row = 0; row < POINTER_SHAPE.size(); ++row) {
       for (int column = 0; POINTER_SHAPE[row][column]; ++column) {
@@ -344,7 +367,8 @@ struct WindowHost::Window {
 WindowHost::WindowHost(std::unique_ptr<Window> window) : window_(std::move(window)) {}
 WindowHost::~WindowHost() = default;
 
-std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, EventScript script,
+std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, const WindowLayout& layout,
+                                             EventScript script,
                                              std::optional<std::int64_t> untilMicros,
                                              FrameStatistics statistics, AudioPlayback playback,
                                              AudioFeed& audio, std::string& error) {
@@ -365,8 +389,14 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, EventScri
   window->statistics = statistics;
   window->title = title;
   window->audio = &audio;
-  window->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    1280, 800, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  window->fixedScale = layout.fixedScale;
+  window->preferredScale = layout.fixedScale.value_or(largestWholeScale(usableDisplaySize(0), TEXT_SCREEN));
+  window->fullscreen = layout.fill == ScreenFill::Fullscreen;
+  window->window = SDL_CreateWindow(
+      title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+      TEXT_SCREEN.width * window->preferredScale, TEXT_SCREEN.height * window->preferredScale,
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+          (window->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (window->window) window->renderer = SDL_CreateRenderer(window->window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (window->window && !window->renderer) window->renderer = SDL_CreateRenderer(window->window, -1, 0);
   if (!window->renderer) {
@@ -414,6 +444,6 @@ std::int64_t WindowHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) 
   return pc.clock.nowMicros() + SERVICE_INTERVAL_MICROS;
 }
 
-void WindowHost::report(std::string_view line) { std::cerr << "kemt: " << line << '\n'; }
+void WindowHost::report(std::string_view line) { std::cerr << line << '\n'; }
 
 }  // namespace kemt

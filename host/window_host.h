@@ -15,6 +15,14 @@
 
 namespace kemt {
 
+// How the window shows the screen: its whole scale (fixed, or the largest
+// that fits the display) and whether it fills the display.
+enum class ScreenFill { Window, Fullscreen };
+struct WindowLayout {
+  std::optional<int> fixedScale;  // --scale N
+  ScreenFill fill = ScreenFill::Window;
+};
+
 class WindowHost final : public HostLink {
  public:
   enum class FrameStatistics { Silent, Report };
@@ -22,7 +30,10 @@ class WindowHost final : public HostLink {
   // Opens the window; nothing, with the reason, when there is no display.
   // The window takes the machine's sound from `audio` and plays it unless
   // muted; a host without sound leaves the window silent, which it says once.
-  static std::unique_ptr<WindowHost> open(const std::string& title, EventScript script,
+  // It opens at the largest whole scale that fits the display for the text
+  // screen, and follows every change of mode at the same scale while that fits.
+  static std::unique_ptr<WindowHost> open(const std::string& title, const WindowLayout& layout,
+                                          EventScript script,
                                           std::optional<std::int64_t> untilMicros,
                                           FrameStatistics statistics, AudioPlayback playback,
                                           AudioFeed& audio, std::string& error);

@@ -5,6 +5,16 @@
 #include "lang/syntax/numbers.h"
 
 namespace kemt {
+namespace {
+
+// "FILE:LINE: " for the command the slot fetched last, so that an editor can
+// jump there; "kemt: " when the error came before any command of a file.
+std::string sourcePlaceOf(const Slot& slot) {
+  if (slot.fileName.empty() || slot.sourceFile.empty() || slot.lastCommandLine == 0) return "kemt: ";
+  return slot.sourceFile.string() + ":" + std::to_string(slot.lastCommandLine) + ": ";
+}
+
+}  // namespace
 
 void fatalErrorScreen(Machine& machine) {
   VideoAdapter& display = machine.pc.video;
@@ -29,8 +39,9 @@ void fatalErrorScreen(Machine& machine) {
   printRow("");
   printRow(" Hit any key...");
 
-  machine.pc.report("fatal error in program " + std::to_string(machine.curSlot) + " (" +
-                    (slot.fileName.empty() ? "no file" : slot.fileName) + "), line " +
+  machine.pc.report(sourcePlaceOf(slot) + "fatal error in program " +
+                    std::to_string(machine.curSlot) + " (" +
+                    (slot.fileName.empty() ? "no file" : slot.fileName) + "), line counter " +
                     std::to_string(slot.lineCounter) + ": " + context);
   try {
     waitForKey(machine);

@@ -13,7 +13,10 @@ void loadProgramFile(Machine& machine, int fileNumber, int slot) {
     text += *line;
     text += ProgramText::LINE_END;
   } while (!files.atEnd(fileNumber));
-  machine.slots[std::size_t(slot)].programText = ProgramText(std::move(text));
+  Slot& loaded = machine.slots[std::size_t(slot)];
+  loaded.programText = ProgramText(std::move(text));
+  loaded.sourceFile = files.hostPath(fileNumber);
+  loaded.lastCommandLine = 0;
 }
 
 }  // namespace kemt

@@ -75,6 +75,7 @@ void interpretStep(Machine& machine) {
     Slot& slot = machine.current();
     if (slot.atEnd()) raiseRuntimeError();
     const std::size_t line = slot.nextLine++;
+    slot.lastCommandLine = std::int64_t(line) + 1;
     pc.clock.countFetch();
     ++machine.commandsFetched;
     const std::string_view commandText = slot.programText.upperLine(line);

@@ -22,7 +22,8 @@ constexpr std::pair<int, float> RAM_CELL_PRESETS[] = {
     {ram_cell::WAVE_RATE, 22050},
 };
 
-[[noreturn]] void startUp(Machine& machine, std::string_view commandTail) {
+[[noreturn]] void startUp(Machine& machine, std::string_view commandTail,
+                          const std::filesystem::path& fontFile) {
   machine.errorContext.set(error_text::MOUSE);
   machine.errorContext.set(error_text::NO_MEMORY);
   for (const auto& [cell, value] : RAM_CELL_PRESETS) {
@@ -39,7 +40,11 @@ constexpr std::pair<int, float> RAM_CELL_PRESETS[] = {
   machine.pc.files.closeAll();
   const std::string commandLine = commandLineOf(commandTail);
   machine.errorContext.set(error_text::NO_FONT);
-  loadFont(machine, "fontstd.fnt", file_number::PROGRAM);
+  if (fontFile.empty()) {
+    loadFont(machine, "fontstd.fnt", file_number::PROGRAM);
+  } else {
+    loadFontFromHost(machine, fontFile, file_number::PROGRAM);
+  }
   machine.errorContext.set(error_text::HARDWARE);
   const DetectedVideo video = detectVideo(machine);
   showBootScreen(machine, video);
@@ -54,11 +59,12 @@ std::string commandLineOf(std::string_view commandTail) {
                                                       : commandTail.substr(first));
 }
 
-EndReason runMachine(Machine& machine, std::string_view commandTail) {
+EndReason runMachine(Machine& machine, std::string_view commandTail,
+                     const std::filesystem::path& fontFile) {
   EndReason reason = EndReason::Fatal;
   try {
     try {
-      startUp(machine, commandTail);
+      startUp(machine, commandTail, fontFile);
     } catch (const RuntimeError&) {
       fatalErrorScreen(machine);
     } catch (const std::bad_alloc&) {

@@ -2,6 +2,7 @@
 // Start-up and the one place where a run ends: the machine is prepared, the
 // first program runs, and every run-time error and every end of the run is
 // caught here.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,10 @@ namespace kemt {
 std::string commandLineOf(std::string_view commandTail);
 
 // Runs the machine from start-up until it ends, and says how it ended.
-// Every file is closed on the way out.
-EndReason runMachine(Machine& machine, std::string_view commandTail);
+// Start-up reads the font from fontFile, a host file, when one is given,
+// and otherwise fontstd.fnt from the current drive. Every file is closed on
+// the way out.
+EndReason runMachine(Machine& machine, std::string_view commandTail,
+                     const std::filesystem::path& fontFile = {});
 
 }  // namespace kemt

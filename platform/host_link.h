@@ -30,7 +30,9 @@ class HostLink {
   // spins a host core. May end the run by throwing Halt.
   virtual std::int64_t idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) = 0;
 
-  // A message for the user's terminal, such as the reason of a fatal error.
+  // A line for the user's terminal, such as the reason of a fatal error,
+  // written as it stands: it names its source ("kemt: ", or the program's
+  // "FILE:LINE: " that editors jump to) itself.
   virtual void report(std::string_view line) = 0;
 
   // Whether someone at this front end can be waited for when no program is

@@ -26,6 +26,8 @@ void Machine::endProgram(int slot, ProgramEnd how) {
   ended.nextLine = 0;
   ended.programText = ProgramText();
   ended.fileName.clear();
+  ended.sourceFile.clear();
+  ended.lastCommandLine = 0;
   setRunning(slot, false);
   ended.numbers = {};
   ended.texts = {};

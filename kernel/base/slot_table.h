@@ -4,6 +4,7 @@
 // hold a program that is loaded but never runs.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "kernel/base/program_text.h"
@@ -27,6 +28,10 @@ struct Slot {
   std::array<float, 4> numbers{};       // VAR1 to VAR4
   std::array<std::string, 3> texts{};   // VAR5 to VAR7
   std::int64_t commandCount = 0;
+  // Where the program came from and the 1-based line of the command it
+  // fetched last (0 before the first), for reports that editors can jump to.
+  std::filesystem::path sourceFile;
+  std::int64_t lastCommandLine = 0;
 
   // The 1-based byte position of the next byte to read.
   std::int64_t readPos() const { return std::int64_t(programText.lineStart(nextLine)) + 1; }

@@ -16,6 +16,7 @@ struct DosFiles::OpenFile {
   std::FILE* stream = nullptr;  // output, append and binary files
   std::uint64_t binaryLength = 0;
   std::uint64_t binaryPosition = 0;
+  std::filesystem::path hostPath;
 
   ~OpenFile() {
     if (stream) std::fclose(stream);
@@ -57,15 +58,7 @@ bool DosFiles::open(int number, std::string_view dosName, FileMode mode) {
   file->mode = mode;
   if (mode == FileMode::Input) {
     const auto path = drives_.findExisting(dosName);
-    // A directory opens as a stream but throws on the first read.
-    if (!path || std::filesystem::is_directory(*path)) return false;
-    std::ifstream stream(*path, std::ios::binary);
-    if (!stream) return false;
-    file->data.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    if (stream.bad()) return false;
-    file->endOfText = file->data.size();
-    const std::size_t stop = file->data.find(END_OF_TEXT);
-    if (stop != std::string::npos) file->endOfText = stop;
+    if (!path || !readWhole(*file, *path)) return false;
   } else if (mode == FileMode::Binary) {
     const auto path = drives_.findExisting(dosName);
     std::error_code error;
@@ -76,15 +69,46 @@ bool DosFiles::open(int number, std::string_view dosName, FileMode mode) {
     const std::uintmax_t size = std::filesystem::file_size(*path, error);
     if (error) return false;
     file->binaryLength = size;
+    file->hostPath = *path;
   } else {
     const auto path = drives_.forWriting(dosName);
     if (!path) return false;
     file->stream = std::fopen(path->c_str(), mode == FileMode::Output ? "wb" : "ab");
     if (!file->stream) return false;
     std::setvbuf(file->stream, nullptr, _IOFBF, STREAM_BUFFER_BYTES);
+    file->hostPath = *path;
   }
   files_[number] = std::move(file);
   return true;
+}
+
+bool DosFiles::openHostFile(int number, const std::filesystem::path& hostPath) {
+  if (number < 1 || number > MAX_FILE_NUMBER || files_[number]) return false;
+  auto file = std::make_unique<OpenFile>();
+  file->mode = FileMode::Input;
+  if (!readWhole(*file, hostPath)) return false;
+  files_[number] = std::move(file);
+  return true;
+}
+
+bool DosFiles::readWhole(OpenFile& file, const std::filesystem::path& hostPath) {
+  // A directory opens as a stream but throws on the first read.
+  std::error_code error;
+  if (std::filesystem::is_directory(hostPath, error)) return false;
+  std::ifstream stream(hostPath, std::ios::binary);
+  if (!stream) return false;
+  file.data.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+  if (stream.bad()) return false;
+  file.endOfText = file.data.size();
+  const std::size_t stop = file.data.find(END_OF_TEXT);
+  if (stop != std::string::npos) file.endOfText = stop;
+  file.hostPath = hostPath;
+  return true;
+}
+
+std::filesystem::path DosFiles::hostPath(int number) const {
+  const OpenFile* file = find(number);
+  return file ? file->hostPath : std::filesystem::path{};
 }
 
 bool DosFiles::isOpen(int number) const { return find(number) != nullptr; }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -32,6 +33,11 @@ class DosFiles {
   // False when the number is out of range or in use, or the file cannot be
   // opened (missing for input, not creatable for output).
   bool open(int number, std::string_view dosName, FileMode mode);
+  // Opens a host file outside the drives for sequential input, such as the
+  // font that start-up reads from beside the installed program; false as open().
+  bool openHostFile(int number, const std::filesystem::path& hostPath);
+  // The host file an open number reads or writes; empty for a number not open.
+  std::filesystem::path hostPath(int number) const;
   bool isOpen(int number) const;
   // False when bytes still buffered for a written file could not be written
   // (a full disk); the file is closed all the same.
@@ -62,6 +68,8 @@ class DosFiles {
   struct OpenFile;
   OpenFile* find(int number) const;
   OpenFile* findInput(int number) const;
+  // Reads a whole host file into an input file; false when it cannot be read.
+  static bool readWhole(OpenFile& file, const std::filesystem::path& hostPath);
 
   Drives& drives_;
   std::array<std::unique_ptr<OpenFile>, MAX_FILE_NUMBER + 1> files_;  // each starts empty

@@ -138,6 +138,7 @@ def main():
                                       capture_output=True, text=True, check=True).stdout
             size = [line for line in geometry.splitlines() if "Geometry" in line][0].split()[-1]
             width, height = (int(part) for part in size.split("x"))
+            window_size = (width, height)
             # Mode 12 is 640 × 480, shown at the largest whole scale that fits, centred.
             scale = max(1, min(width // 640, height // 480))
             left, top = (width - 640 * scale) // 2, (height - 480 * scale) // 2
@@ -186,6 +187,9 @@ def main():
         server.wait()
 
     problems = []
+    # On the 1280 × 1024 screen, 640 × 480 fits twice, and the window follows the mode at that scale.
+    if window_size != (1280, 960):
+        problems.append(f"window of {window_size[0]} x {window_size[1]}, expected 1280 x 960 (mode 12 at scale 2)")
     if state["end"] != "END":
         problems.append(f"end {state['end']}, expected END ({errors.strip()})")
     if state["ramCells"][100] != 1 or state["ramCells"][101] != 1:

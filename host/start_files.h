@@ -1,0 +1,42 @@
+#pragma once
+// The files a run starts from: the first program, found from the name on
+// the command line, and the font, found on drive C: or beside the installed
+// program.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/dos/drives.h"
+
+namespace kemt {
+
+enum class DriveCMapping { Default, Explicit };  // Explicit: --drive C= was given
+
+struct ProgramLocation {
+  std::string commandTail;  // the program's name as the machine's command line takes it
+  std::optional<std::filesystem::path> driveC;  // the folder drive C: stands for, when the name led there
+};
+
+// Where PROGRAM leads. A name with a folder part (path/to/GAME.OS, "/" or
+// "\" between the parts) and no drive letter makes that host folder drive
+// C: and its last part the program, unless drive C: is mapped explicitly;
+// every other name stays as written, a DOS name on the drives.
+ProgramLocation locateProgram(const std::string& program, DriveCMapping driveC);
+
+// The drives a run will have: C: over the folder, then the mappings in order.
+Drives drivesOf(const std::filesystem::path& driveC,
+                const std::vector<std::pair<char, std::filesystem::path>>& mappings);
+
+// Whether the command line's program names an existing file on the drives.
+bool programFileExists(const Drives& drives, const std::string& commandTail);
+
+// The font file start-up reads, as a host file: nothing when drive C:
+// holds fontstd.fnt (start-up reads it there), else the first fontstd.fnt
+// in the folders; nothing when none has it either, and start-up fails on
+// C: as it always did.
+std::optional<std::filesystem::path> findFont(const Drives& drives,
+                                              const std::vector<std::filesystem::path>& folders);
+
+}  // namespace kemt

@@ -1,0 +1,6 @@
+VARIS
+VAR1
+2
+GOTO
+nowhere
+END

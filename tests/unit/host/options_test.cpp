@@ -1,0 +1,70 @@
+#include "host/options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kemt {
+namespace {
+
+OptionsOutcome parse(std::vector<const char*> words, const char* defaults = nullptr) {
+  words.insert(words.begin(), "kemt");
+  return parseCommandLine(int(words.size()), words.data(), defaults);
+}
+
+TEST(Options, TheCommandLineReplacesTheDefaultsOfKemtOptions) {
+  const OptionsOutcome outcome =
+      parse({"--until", "7", "--drive", "B=/", "OS.OS"}, "  --headless\t--until 5 --drive A=/ --mute ");
+  ASSERT_TRUE(outcome.options);
+  const CommandLineOptions& options = *outcome.options;
+  EXPECT_TRUE(options.headless);
+  EXPECT_TRUE(options.mute);
+  EXPECT_EQ(options.untilSeconds, 7.0);
+  ASSERT_EQ(options.drives.size(), 1u);  // a repeatable option replaces the whole list
+  EXPECT_EQ(options.drives[0].letter, 'B');
+  EXPECT_EQ(options.program, "OS.OS");
+}
+
+TEST(Options, DefaultsHoldWhereTheCommandLineSaysNothing) {
+  const OptionsOutcome outcome = parse({"GAME.OS"}, "--scale 3 --fullscreen --env A=1 --env B=2");
+  ASSERT_TRUE(outcome.options);
+  EXPECT_EQ(outcome.options->scale, 3);
+  EXPECT_TRUE(outcome.options->fullscreen);
+  EXPECT_EQ(outcome.options->environment.size(), 2u);
+}
+
+TEST(Options, BadCommandLinesExitWithStatusTwo) {
+  struct Case {
+    std::vector<const char*> words;
+    const char* defaults;
+  };
+  const Case cases[] = {
+      {{"A.OS", "B.OS"}, nullptr},  // one program, not a name with blanks
+      {{"--scale", "0", "OS.OS"}, nullptr},
+      {{"--scale", "two", "OS.OS"}, nullptr},
+      {{"--until", "inf", "OS.OS"}, nullptr},
+      {{"--bogus", "OS.OS"}, nullptr},
+      {{"OS.OS"}, "--bogus"},
+      {{"OS.OS"}, "OTHER.OS"},  // KEMT_OPTIONS holds options only
+      {{"OS.OS"}, "--scale"},
+  };
+  for (const Case& c : cases) {
+    const OptionsOutcome outcome = parse(c.words, c.defaults);
+    EXPECT_FALSE(outcome.options) << c.words[0];
+    EXPECT_EQ(outcome.exitStatus, 2) << c.words[0];
+  }
+}
+
+TEST(Options, VersionAndHelpExitAtOnceWithStatusZero) {
+  for (const char* word : {"--version", "--help"}) {
+    testing::internal::CaptureStdout();
+    const OptionsOutcome outcome = parse({word});
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(outcome.options);
+    EXPECT_EQ(outcome.exitStatus, 0);
+    EXPECT_FALSE(printed.empty());
+  }
+}
+
+}  // namespace
+}  // namespace kemt
