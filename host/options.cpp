@@ -139,6 +139,17 @@ OptionsOutcome parseCommandLine(int argc, char** argv) {
   app.add_flag("--mute", options.mute, "with a window: play no sound (recording still works)");
   app.add_flag("--print-screen", options.printScreen,
                "print the text screen to standard output when the run stops");
+  // Tools: the trace and the checker.
+  CLI::Option* trace = app.add_option(
+      "--trace", options.traceFile,
+      "write one line per command executed to FILE: time, slot, file:line, line counter, "
+      "command, and where a jump landed");
+  app.add_option("--trace-slot", options.traceSlot, "trace only the program in slot N")
+      ->check(CLI::Range(1, 20))
+      ->needs(trace);
+  app.add_option("--check", options.checkFiles,
+                 "check program FILEs without running them; report FILE:LINE: error|warning: text")
+      ->expected(1, -1);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

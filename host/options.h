@@ -34,6 +34,10 @@ struct CommandLineOptions {
   std::vector<std::pair<std::string, std::string>> environment;
   std::optional<std::string> audioOutFile;  // the machine's sound as a WAV file
   bool mute = false;                        // with a window: no sound device
+  // Tools: the command trace, and the checker that runs instead of the machine.
+  std::optional<std::string> traceFile;
+  std::optional<int> traceSlot;
+  std::vector<std::string> checkFiles;
 };
 
 struct OptionsOutcome {
