@@ -320,7 +320,7 @@ class Checker {
   void reportRunOff(std::size_t line) {
     if (!runOffReported_.insert(line).second) return;
     report(line, Severity::Error,
-           "execution can run off the end of the text after this line: end the program with "
+           "execution can run off the end of the text from this command: end the program with "
            "CLOSE or END, or jump back");
   }
 
