@@ -1,8 +1,10 @@
 #include "lang/program_checker.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "lang/syntax/command_signatures.h"
@@ -13,6 +15,7 @@ namespace kemt {
 namespace {
 
 constexpr std::size_t NOT_FOUND = ProgramText::NOT_FOUND;
+constexpr std::size_t NOT_COMPUTED = NOT_FOUND - 1;
 constexpr int LAST_CELL_INDEX = 1000;
 constexpr double LAST_PORT = 65535;
 
@@ -102,6 +105,16 @@ class Checker {
   }
 
  private:
+  // Where a key table that reaches a key line ends, for the key lines followed.
+  struct KeyTableEnd {
+    std::size_t after;
+    bool complete;
+  };
+  using KeyTableEnds = std::unordered_map<std::size_t, KeyTableEnd>;
+
+  // The first two lines of each spelling.
+  using SpellingIndex = std::unordered_map<std::string_view, std::array<std::size_t, 2>>;
+
   // How the program reads when taken from the top, one command after another.
   enum class Role : std::uint8_t { Unread, Command, Operand };
 
@@ -130,7 +143,10 @@ class Checker {
     return rounded && *rounded > 0 ? std::size_t(*rounded) : 0;
   }
 
-  CommandReading read(std::size_t line) const {
+  // Reads the command at a line. With the tables followed so far, a key
+  // table that runs into a key line already followed ends there: the rest
+  // of it has been followed, and its end is known.
+  CommandReading read(std::size_t line, const KeyTableEnds* followedTables = nullptr) const {
     CommandReading reading;
     reading.id = commandAt(line);
     std::size_t next = line + 1;
@@ -162,6 +178,13 @@ class Checker {
         if (program_.facts(next).word == OperandWord::EndKeyWait) {
           reading.operands.emplace_back(next++, OperandKind::Text);
           break;
+        }
+        if (followedTables != nullptr) {
+          if (const auto known = followedTables->find(next); known != followedTables->end()) {
+            reading.after = known->second.after;
+            reading.complete = known->second.complete;
+            return reading;
+          }
         }
         const std::size_t key = next++;
         reading.operands.emplace_back(key, OperandKind::Text);
@@ -201,7 +224,10 @@ class Checker {
 
   // Checks the command at a line and returns the lines execution can go on at.
   std::vector<std::size_t> follow(std::size_t line) {
-    const CommandReading reading = read(line);
+    const CommandReading reading = read(line, &followedTables_);
+    if (reading.id == CommandId::KeyWait) {
+      for (const auto& [key, labelLine] : reading.keyPairs) followedTables_[key] = {reading.after, reading.complete};
+    }
     const std::string_view keyword = keywordOf(reading.id);
     if (!reading.complete) {
       if (reading.id == CommandId::KeyWait) {
@@ -288,33 +314,59 @@ class Checker {
   }
 
   // Why a label line the author may have meant does not match.
-  std::string missingLabelHint(std::size_t labelLine, std::size_t from) const {
+  std::string missingLabelHint(std::size_t labelLine, std::size_t from) {
+    const std::size_t above = program_.findLabel(labelLine, 0);
+    if (above != NOT_FOUND && above < from) return "; line " + numberOf(above) + " reads it, above the search";
     const std::string wanted = toUpperAscii(program_.line(labelLine));
-    for (std::size_t line = 0; line < lineCount_; ++line) {
-      if (line == labelLine) continue;
-      const std::string_view text = program_.line(line);
-      if (text == wanted && line < from) {
-        return "; line " + numberOf(line) + " reads it, above the search";
-      }
-      if (text != wanted && program_.upperLine(line) == wanted) {
-        return "; line " + numberOf(line) + " reads " + shown(line) +
-               ", but only a label line written in upper case is found";
-      }
-      if (text != wanted && trimmed(program_.upperLine(line)) == trimmed(wanted) &&
-          !trimmed(wanted).empty()) {
-        return "; line " + numberOf(line) + " reads " + shown(line) + ", and blanks count";
-      }
+    buildSpellingIndex();
+    if (const std::size_t line = spellingOtherThan(lowerCaseSpelling_, wanted, labelLine); line != NOT_FOUND) {
+      return "; line " + numberOf(line) + " reads " + shown(line) +
+             ", but only a label line written in upper case is found";
+    }
+    if (const std::size_t line = spellingOtherThan(blankedSpelling_, trimmed(wanted), labelLine);
+        line != NOT_FOUND) {
+      return "; line " + numberOf(line) + " reads " + shown(line) + ", and blanks count";
     }
     return "";
   }
 
-  std::string nearEndIfHint(std::size_t from) const {
-    for (std::size_t line = from; line < lineCount_; ++line) {
-      if (trimmed(program_.upperLine(line)) == "ENDIF") {
-        return " (line " + numberOf(line) + " reads " + shown(line) + ", which is not ENDIF)";
+  // The first line of a spelling that is not the given line.
+  static std::size_t spellingOtherThan(const SpellingIndex& index, std::string_view text, std::size_t line) {
+    const auto found = index.find(text);
+    if (found == index.end()) return NOT_FOUND;
+    return found->second[0] != line ? found->second[0] : found->second[1];
+  }
+
+  std::string nearEndIfHint(std::size_t from) {
+    buildSpellingIndex();
+    const auto found = std::lower_bound(blankedEndIfs_.begin(), blankedEndIfs_.end(), from);
+    if (found == blankedEndIfs_.end()) return "";
+    return " (line " + numberOf(*found) + " reads " + shown(*found) + ", which is not ENDIF)";
+  }
+
+  static void remember(SpellingIndex& index, std::string_view text, std::size_t line) {
+    auto& lines = index.try_emplace(text, std::array{NOT_FOUND, NOT_FOUND}).first->second;
+    if (lines[0] == NOT_FOUND) {
+      lines[0] = line;
+    } else if (lines[1] == NOT_FOUND) {
+      lines[1] = line;
+    }
+  }
+
+  // The first line of each spelling that a label or ENDIF search passes
+  // over: with lower-case letters, or with blanks around it.
+  void buildSpellingIndex() {
+    if (spellingIndexBuilt_) return;
+    spellingIndexBuilt_ = true;
+    for (std::size_t line = 0; line < lineCount_; ++line) {
+      const std::string_view upper = program_.upperLine(line);
+      if (program_.line(line) != upper) remember(lowerCaseSpelling_, upper, line);
+      const std::string_view bare = trimmed(upper);
+      if (bare != upper && !bare.empty()) {
+        remember(blankedSpelling_, bare, line);
+        if (bare == "ENDIF") blankedEndIfs_.push_back(line);
       }
     }
-    return "";
   }
 
   void reportRunOff(std::size_t line) {
@@ -469,13 +521,25 @@ class Checker {
     }
   }
 
-  // The first line after the one found that equals the label and is no operand.
-  std::size_t laterLabelLine(const LabelSearch& found) const {
-    for (std::size_t from = found.target + 1;;) {
-      const std::size_t line = program_.findLabel(found.labelLine, from);
-      if (line == NOT_FOUND || role_[line] != Role::Operand) return line;
-      from = line + 1;
+  // The first line after the one found that equals it and is no operand;
+  // the lines passed on the way learn the answer too, so that each line is passed once.
+  std::size_t laterLabelLine(const LabelSearch& found) {
+    if (laterLabel_.empty()) laterLabel_.assign(lineCount_, NOT_COMPUTED);
+    std::vector<std::size_t> passed;
+    std::size_t line = found.target;
+    std::size_t result = NOT_FOUND;
+    while (laterLabel_[line] == NOT_COMPUTED) {
+      passed.push_back(line);
+      const std::size_t next = program_.findLabel(found.labelLine, line + 1);
+      if (next == NOT_FOUND || role_[next] != Role::Operand) {
+        result = next;
+        break;
+      }
+      line = next;
     }
+    if (laterLabel_[line] != NOT_COMPUTED) result = laterLabel_[line];
+    for (const std::size_t each : passed) laterLabel_[each] = result;
+    return result;
   }
 
   void checkUnknownLines() {
@@ -505,9 +569,15 @@ class Checker {
   std::vector<std::size_t> ownerOf_;  // the command that reads an operand line, as written
   std::vector<bool> visited_;         // command lines execution can reach
   std::vector<LabelSearch> searches_;
+  KeyTableEnds followedTables_;  // tables that overlap are followed once
+  std::vector<std::size_t> laterLabel_;  // per operand line found by a search: the label line after it
   std::set<std::size_t> labels_;
   std::set<std::size_t> runOffReported_;
   std::vector<Finding> findings_;
+  bool spellingIndexBuilt_ = false;
+  SpellingIndex lowerCaseSpelling_;  // by the upper-cased text
+  SpellingIndex blankedSpelling_;    // by the text without its blanks
+  std::vector<std::size_t> blankedEndIfs_;
 };
 
 }  // namespace
