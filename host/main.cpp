@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "host/dump.h"
-#include "host/program_check.h"
 #include "host/options.h"
 #include "host/png_writer.h"
+#include "host/program_check.h"
 #include "host/screen_picture.h"
 #include "host/session.h"
 #include "host/text_encoding.h"
