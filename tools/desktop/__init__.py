@@ -1,0 +1,1 @@
+"""The generators of the example desktop's programs (see tools/make_desktop.py)."""
