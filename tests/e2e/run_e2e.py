@@ -2,6 +2,7 @@
 """End-to-end runs of `kemt --headless`.
 
 Usage: run_e2e.py KEMT SOURCE_DIR [-k SUBSTRING] [--run-skipped] [--save-dumps DIR]
+                  [--random-scale FACTOR]
 
 Every directory under tests/e2e/cases is a case. Its files (programs, data,
 subdirectories) are copied into a fresh temporary directory together with
@@ -47,7 +48,25 @@ are a subset of the dump that must match:
   $skip         a reason: the case is reported as SKIP and not run
   $variants     {"NAME": {...}}: one run per variant, each variant's keys
                 laid over the case's own (a table of similar runs)
+  $randomEvents seeded random input, added to the events of $events or
+                events.txt: {"seed": N, "from": SECONDS (default 0),
+                "seconds": S, "clicksPerSecond": C, "keysPerSecond": K,
+                "areas": [[x1, y1, x2, y2, weight], ...]}. A click moves the
+                pointer to a point, presses the left button, now and then
+                drags with it held (half the drags start on the top rows of an
+                area, where title strips lie), and lets go after up to half a
+                second; a point lies in one of the areas, picked by weight
+                (default: the whole 640 x 480 screen), and one point in ten
+                anywhere on the screen. Keys are ENTER (one in ten), ESC and
+                BACKSPACE (one in twenty each), else letters and digits, except
+                C and X, which would end programs or KEMT from the task
+                manager. The same seed gives the same events. A
+                variant's $randomEvents is laid over the case's key by key.
+                The run gets `--until FROM+SECONDS`; --random-scale FACTOR
+                multiplies SECONDS (a slow sanitized build uses 0.02).
   $note         what the case checks, for the reader
+
+--random-scale FACTOR shortens (or lengthens) every run of random input.
 
 --save-dumps DIR writes every run's dump, standard output and standard error
 into DIR (one NAME.json, NAME.out, NAME.err per run), so that the runs of two
@@ -81,7 +100,7 @@ ORDERLY_ENDS = {"END", "FATAL", "NOPROGRAM", "IDLE", "UNTIL"}
 STEERING_FILES = {"expect.json", "args.txt"}
 STEERING_KEYS = {"$exit", "$stderr", "$stdout", "$screen", "$screenLines", "$args", "$events",
                  "$files", "$noFont", "$outputFiles", "$repeat", "$skip", "$variants", "$note", "$picture",
-                 "$audio"}
+                 "$audio", "$randomEvents"}
 AUDIO_RATE_HZ = 44100
 FREQUENCY_TOLERANCE = 0.02
 
@@ -161,6 +180,69 @@ def fill_to(text, size):
     return (data * (size // max(1, len(data)) + 1))[:size]
 
 
+SCREEN_AREA = [0, 0, 639, 479, 1]
+RANDOM_CHARACTERS = list("abdefghijklmnopqrstuvwyzABDEFGHIJKLMNOPQRSTUVWYZ0123456789")
+# Enter comes often enough that a line being typed ends within seconds.
+RANDOM_KEY_SHARES = {"ENTER": 0.1, "ESC": 0.05, "BACKSPACE": 0.05}
+TITLE_ROWS = 10  # the rows of an area's top where a drag starts
+
+
+def random_events(settings):
+    """The lines of seeded random mouse and key events ($randomEvents)."""
+    generator = random.Random(settings["seed"])
+    start = settings.get("from", 0)
+    end = start + settings["seconds"]
+    areas = settings.get("areas", [SCREEN_AREA])
+    weights = [area[4] for area in areas]
+    events = []
+
+    def point(top_rows=False):
+        x1, y1, x2, y2 = SCREEN_AREA[:4] if generator.random() < 0.1 else generator.choices(areas, weights)[0][:4]
+        if top_rows:
+            y2 = min(y2, y1 + TITLE_ROWS)
+        return generator.randint(x1, x2), generator.randint(y1, y2)
+
+    def timeline(rate):
+        # A Poisson process: exponential gaps at the given rate per second.
+        times, now = [], start
+        while rate > 0:
+            now += generator.expovariate(rate)
+            if now >= end:
+                return times
+            times.append(now)
+        return times
+
+    for at in timeline(settings.get("clicksPerSecond", 0)):
+        drag = generator.random() < 0.25
+        x, y = point(top_rows=drag and generator.random() < 0.5)
+        events.append((at, f"mouse {x} {y}"))
+        at += 0.01
+        events.append((at, f"mouse {x} {y} left"))
+        if drag:
+            for _ in range(generator.randint(1, 3)):
+                at += generator.uniform(0.02, 0.2)
+                x, y = generator.randint(0, 639), generator.randint(0, 479)
+                events.append((at, f"mouse {x} {y} left"))
+        at += generator.uniform(0.02, 0.5)
+        events.append((at, f"mouse {x} {y}"))
+    def key():
+        draw = generator.random()
+        for name, share in RANDOM_KEY_SHARES.items():
+            if draw < share:
+                return name
+            draw -= share
+        return generator.choice(RANDOM_CHARACTERS)
+
+    for at in timeline(settings.get("keysPerSecond", 0)):
+        events.append((at, f"key {key()}"))
+    # The event script keeps the order of equal times; a stable sort keeps ours.
+    events.sort(key=lambda event: event[0])
+    # One event after the end, so that a program waiting for a key at the end
+    # sees time run on to the end (UNTIL) instead of the run ending IDLE.
+    events.append((end + 1, "mouse 320 240"))
+    return [f"{at:.4f} {line}" for at, line in events]
+
+
 def prepare_directory(work, case_dir, expect, font):
     if not expect.get("$noFont"):
         shutil.copy(font, work / "fontstd.fnt")
@@ -181,6 +263,10 @@ def prepare_directory(work, case_dir, expect, font):
             target.write_bytes(content.encode("latin-1"))
     if "$events" in expect:
         (work / "events.txt").write_text("".join(line + "\n" for line in expect["$events"]))
+    if "$randomEvents" in expect:
+        events = work / "events.txt"
+        given = events.read_text() if events.exists() else ""
+        events.write_text(given + "".join(line + "\n" for line in random_events(expect["$randomEvents"])))
 
 
 def arguments_of(case_dir, expect):
@@ -389,7 +475,11 @@ def save_run(save_dir, name, status, stdout, stderr, dump):
     stem.with_suffix(".err").write_text(temp.sub("WORK", stderr))
 
 
-def run_case(kemt, font, name, case_dir, expect, save_dir):
+def run_case(kemt, font, name, case_dir, expect, save_dir, random_scale=1.0):
+    if "$randomEvents" in expect:
+        settings = dict(expect["$randomEvents"])
+        settings["seconds"] *= random_scale
+        expect = {**expect, "$randomEvents": settings}
     unknown = [key for key in expect if key.startswith("$") and key not in STEERING_KEYS]
     if unknown:
         raise CaseFailure(f"unknown keys in expect.json: {', '.join(unknown)}")
@@ -399,6 +489,9 @@ def run_case(kemt, font, name, case_dir, expect, save_dir):
         args = arguments_of(case_dir, expect)
         if "$picture" in expect:
             args = ["--screenshot", str(work / "screen.png")] + args
+        if "$randomEvents" in expect:
+            settings = expect["$randomEvents"]
+            args = ["--until", f"{settings.get('from', 0) + settings['seconds']:g}"] + args
         audio_path = work / "audio.wav"
         if "$audio" in expect:
             args = ["--audio-out", str(audio_path)] + args
@@ -430,7 +523,11 @@ def load_cases(cases_root):
             yield case_dir.name, case_dir, expect
             continue
         for variant, overrides in variants.items():
-            yield f"{case_dir.name}/{variant}", case_dir, {**expect, **overrides}
+            merged = {**expect, **overrides}
+            # A variant's random input changes the case's settings key by key (a seed, say).
+            if isinstance(expect.get("$randomEvents"), dict) and "$randomEvents" in overrides:
+                merged["$randomEvents"] = {**expect["$randomEvents"], **overrides["$randomEvents"]}
+            yield f"{case_dir.name}/{variant}", case_dir, merged
 
 
 # ----------------------------------------------------------------------------
@@ -536,6 +633,8 @@ def main():
     parser.add_argument("--run-skipped", action="store_true", help="run the skipped cases too")
     parser.add_argument("--save-dumps", metavar="DIR", type=Path,
                         help="keep every run's dump, stdout and stderr in DIR")
+    parser.add_argument("--random-scale", metavar="FACTOR", type=float, default=1.0,
+                        help="multiply the length of every run of random input")
     args = parser.parse_args()
     if args.save_dumps is not None:
         args.save_dumps.mkdir(parents=True, exist_ok=True)
@@ -545,7 +644,7 @@ def main():
     font = source / "examples" / "fontstd.fnt"
     jobs = []
     for name, case_dir, expect in load_cases(source / "tests" / "e2e" / "cases"):
-        jobs.append((name, expect.get("$skip"), lambda n=name, d=case_dir, e=expect: run_case(kemt, font, n, d, e, args.save_dumps)))
+        jobs.append((name, expect.get("$skip"), lambda n=name, d=case_dir, e=expect: run_case(kemt, font, n, d, e, args.save_dumps, args.random_scale)))
     for name, program, required, subset in BAD_INPUTS:
         def job(name=name, program=program, required=required, subset=subset):
             end = run_bad_input(kemt, font, f"bad_input/{name}", program, subset, args.save_dumps)

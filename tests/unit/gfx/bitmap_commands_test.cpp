@@ -278,14 +278,15 @@ TEST_F(BitmapTest, ASavedRectangleDrawsBackTheSamePixels) {
 
 // --- The picture programs of examples/ ----------------------------------------
 // Run headless on copies of the shipped pictures: the viewer lists the
-// pictures and shows the one whose key is pressed; the snapshot program saves
-// part of its window and draws it back.
+// pictures and shows the one clicked or handed over in text cell 41; the
+// snapshot program saves part of its window and draws it back.
 
 namespace fs = std::filesystem;
 
 constexpr int PICTURE_WIDTH = 160;
 constexpr int PICTURE_HEIGHT = 120;
 constexpr std::size_t HEADER_BYTES = 1078;
+constexpr int HANDED_OVER_CELL = 41;
 
 class PictureExamples : public ProgramRun {
  protected:
@@ -305,41 +306,58 @@ class PictureExamples : public ProgramRun {
     const std::string bytes = readFile(file);
     return static_cast<unsigned char>(bytes[HEADER_BYTES + std::size_t(PICTURE_HEIGHT - 1 - y) * PICTURE_WIDTH + std::size_t(x)]);
   }
+  // Whether the 160 x 120 picture at screen (left, top) shows the file's pixels at a few points.
+  void expectPictureAt(int left, int top, const std::string& file) {
+    for (const auto& [x, y] : {std::pair{0, 0}, {159, 0}, {0, 119}, {159, 119}, {45, 17}, {100, 80}}) {
+      EXPECT_EQ(pixel(left + x, top + y), picturePixel(file, x, y)) << file << " " << x << "," << y;
+    }
+  }
 };
 
-TEST_F(PictureExamples, TheViewerShowsThePictureOfTheKeyPressed) {
-  // Pictures in name order: 1 FRACTAL, 2 SUNSET, 3 TILES, 4 WHEEL; 7 names none and changes nothing.
-  const SessionResult result = run("", "VIEWER.OS", "0 key SPACE\n5 key 2\n6 key 7\n7 key q\n", 60);
-  EXPECT_EQ(result.reason, EndReason::NoProgram) << errorText();
-  // The window's origin is (200, 40) and the picture's top-left corner lies at (184, 44) in it.
-  for (const auto& [x, y] : {std::pair{0, 0}, {159, 0}, {0, 119}, {159, 119}, {80, 60}, {104, 70}, {30, 100}}) {
-    EXPECT_EQ(pixel(384 + x, 84 + y), picturePixel("SUNSET.BMP", x, y)) << x << "," << y;
+// The viewer's window has its origin at (200, 40) and its picture at window (184, 44).
+TEST_F(PictureExamples, TheViewerShowsThePictureHandedOverAndClearsTheCell) {
+  // Any letter case names the file; a name that is no file, or no picture, shows nothing.
+  // The viewer runs in slot 2 as on the desktop.
+  for (const auto& [handedOver, shown] :
+       {std::pair{"sunset.bmp", "SUNSET.BMP"}, {"MISSING.BMP", ""}, {"fontstd.fnt", ""}}) {
+    const std::string desktop = programOf({"INITSCREEN", "15", "TOSTRRAM", "41", handedOver, "KEXEXEC",
+                                           "VIEWER.OS", "LOOP", "GOTO", "loop", "REPAIR", "GOTO", "loop"});
+    const SessionResult result = run(desktop, "OS.OS", "0 key SPACE\n", 6);
+    EXPECT_EQ(result.reason, EndReason::Until) << errorText();
+    EXPECT_EQ(machine().dataCells.strRamCells[HANDED_OVER_CELL], "");
+    EXPECT_EQ(machine().slots[2].texts[1], shown);  // VAR6, the picture shown
+    if (std::string(shown).empty()) {
+      EXPECT_EQ(pixel(384 + 80, 84 + 60), 8);  // the empty frame
+    } else {
+      expectPictureAt(384, 84, shown);
+    }
+    EXPECT_EQ(pixel(383, 83), 8);  // the frame round the picture
   }
-  EXPECT_EQ(pixel(383, 83), 8);  // the frame round the picture
 }
 
 TEST_F(PictureExamples, AClickOnANameShowsItsPicture) {
-  // The third name's row spans window y 80 to 96; the window's origin is (200, 40).
-  const SessionResult result =
-      run("", "VIEWER.OS", "0 key SPACE\n5 mouse 250 128 left\n5.2 mouse 250 128\n6 key q\n", 60);
-  EXPECT_EQ(result.reason, EndReason::NoProgram) << errorText();
-  for (const auto& [x, y] : {std::pair{0, 0}, {159, 119}, {45, 17}, {100, 80}}) {
-    EXPECT_EQ(pixel(384 + x, 84 + y), picturePixel("TILES.BMP", x, y)) << x << "," << y;
-  }
+  // Names in order: 1 FRACTAL, 2 SUNSET, 3 TILES, 4 WHEEL; the third row spans window y 80 to 96,
+  // and a click on the empty seventh row changes nothing.
+  const SessionResult result = run(
+      "", "VIEWER.OS",
+      "0 key SPACE\n5 mouse 250 128 left\n5.2 mouse 250 128\n6 mouse 250 200 left\n6.2 mouse 250 200\n", 8);
+  EXPECT_EQ(result.reason, EndReason::Until) << errorText();
+  expectPictureAt(384, 84, "TILES.BMP");
 }
 
+// The snapshot program's window has its origin at (20, 220); it saves window
+// (12, 36) to (171, 155) and draws the copy at window (188, 36).
 TEST_F(PictureExamples, TheSnapshotIsSavedAndDrawnBack) {
-  const SessionResult result = run("", "SNAPSHOT.OS", "0 key SPACE\n5 key q\n", 60);
-  EXPECT_EQ(result.reason, EndReason::NoProgram) << errorText();
+  const SessionResult result = run("", "SNAPSHOT.OS", "0 key SPACE\n", 8);
+  EXPECT_EQ(result.reason, EndReason::Until) << errorText();
   const std::string saved = readFile("SNAPSHOT.BMP");
   ASSERT_EQ(saved.size(), HEADER_BYTES + PICTURE_WIDTH * PICTURE_HEIGHT);
   EXPECT_EQ(saved.substr(0, HEADER_BYTES), readFile("WHEEL.BMP").substr(0, HEADER_BYTES));
-  // Window (12, 36) is saved; the copy is drawn at window (188, 36); the window's origin is (20, 290).
   int differentFromBackground = 0;
   for (int y = 0; y < PICTURE_HEIGHT; y += 7) {
     for (int x = 0; x < PICTURE_WIDTH; x += 3) {
-      const int drawn = pixel(32 + x, 326 + y);
-      EXPECT_EQ(pixel(208 + x, 326 + y), drawn) << x << "," << y;
+      const int drawn = pixel(32 + x, 256 + y);
+      EXPECT_EQ(pixel(208 + x, 256 + y), drawn) << x << "," << y;
       EXPECT_EQ(picturePixel("SNAPSHOT.BMP", x, y), drawn) << x << "," << y;
       if (drawn != 16) ++differentFromBackground;
     }
@@ -347,18 +365,35 @@ TEST_F(PictureExamples, TheSnapshotIsSavedAndDrawnBack) {
   EXPECT_GT(differentFromBackground, 100);  // there was something to save
 }
 
+// Dragged so far left that the drawing lies off the screen, the window
+// refuses to save and keeps the file it saved before.
+TEST_F(PictureExamples, TheSnapshotRefusesToSaveOffTheScreen) {
+  // Grabbed at window x 200 and let go at screen x 5, the window's origin is (-195, 220);
+  // then Draw (window 12 to 91, 174 to 195, still on the screen at its right end) and a click on the copy.
+  const SessionResult result = run("", "SNAPSHOT.OS",
+                                   "0 key SPACE\n5 mouse 220 225 left\n5.2 mouse 5 225 left\n5.4 mouse 5 225\n"
+                                   "6 mouse 100 300 left\n6.2 mouse 100 300\n",
+                                   8);
+  EXPECT_EQ(result.reason, EndReason::Until) << errorText();
+  EXPECT_EQ(machine().slots[1].winX1, -195);
+  const std::string saved = readFile("SNAPSHOT.BMP");
+  EXPECT_EQ(saved.size(), HEADER_BYTES + PICTURE_WIDTH * PICTURE_HEIGHT);
+  EXPECT_EQ(machine().slots[1].texts[1], "LOAD");  // VAR6: the save was refused, the copy is shown again
+}
+
 // Started by a first program as a desktop starts them, side by side in one
 // screen: the viewer lists the snapshot as well once it is saved.
 TEST_F(PictureExamples, BothRunSideBySide) {
-  const std::string desktop = programOf({"INITSCREEN", "15", "KEXEXEC", "VIEWER.OS", "KEXEXEC", "SNAPSHOT.OS",
-                                         "LOOP", "GOTO", "loop", "REPAIR", "GOTO", "loop"});
+  // The desktop changes text cell 40 at every repair, so that the windows paint back to front.
+  const std::string desktop =
+      programOf({"INITSCREEN", "15", "KEXEXEC", "VIEWER.OS", "KEXEXEC", "SNAPSHOT.OS", "LOOP", "GOTO", "loop",
+                 "REPAIR", "FROMSTRRAM", "40", "VAR5", "IF=THEN", "VAR5", "A", "TOSTRRAM", "40", "B", "GOTO", "loop",
+                 "ENDIF", "TOSTRRAM", "40", "A", "GOTO", "loop"});
   // Names in order: FRACTAL, SNAPSHOT, SUNSET, TILES, WHEEL; the second row spans window y 62 to 78.
   const SessionResult result = run(desktop, "OS.OS", "0 key SPACE\n5 mouse 250 110 left\n5.2 mouse 250 110\n", 8);
   EXPECT_EQ(result.reason, EndReason::Until) << errorText();
-  for (const auto& [x, y] : {std::pair{0, 0}, {159, 119}, {45, 17}, {100, 80}}) {
-    EXPECT_EQ(pixel(384 + x, 84 + y), picturePixel("SNAPSHOT.BMP", x, y)) << x << "," << y;
-    EXPECT_EQ(pixel(208 + x, 326 + y), picturePixel("SNAPSHOT.BMP", x, y)) << x << "," << y;
-  }
+  expectPictureAt(384, 84, "SNAPSHOT.BMP");
+  expectPictureAt(208, 256, "SNAPSHOT.BMP");
 }
 
 }  // namespace
