@@ -6,9 +6,7 @@ void appendVisibleText(std::string& out, std::string_view text) {
   static constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte == '\\') {
-      out += "\\\\";
-    } else if (byte >= 0x20 && byte < 0x7F) {
+    if (byte >= 0x20 && byte < 0x7F) {
       out += c;
     } else {
       out += "\\x";

@@ -7,7 +7,7 @@
 namespace kemt {
 
 // The text with every byte outside the printable ASCII range written as
-// \xNN and the backslash doubled.
+// \xNN; DOS paths keep their backslashes as they are.
 std::string visibleText(std::string_view text);
 // Appends the visible form of the text to `out`.
 void appendVisibleText(std::string& out, std::string_view text);

@@ -70,7 +70,7 @@ TEST_F(CommandTraceTest, EndsTheLineOfACommandThatStoppedTheRun) {
             "0.000010 1 OS.OS:1 0 VARIS\n"
             "0.000020 1 OS.OS:4 0 GOTO\n");
   EXPECT_EQ(traceOf(programOf({"a\tb\\", "END", "REPAIR"})),
-            "0.000010 1 OS.OS:1 0 a\\x09b\\\\\n"
+            "0.000010 1 OS.OS:1 0 a\\x09b\\\n"
             "0.000020 1 OS.OS:2 0 END\n");
 }
 
