@@ -9,11 +9,13 @@
 #include "host/installation.h"
 #include "host/options.h"
 #include "host/png_writer.h"
+#include "host/program_check.h"
 #include "host/screen_picture.h"
 #include "host/session.h"
 #include "host/start_files.h"
 #include "host/replay_options.h"
 #include "host/text_encoding.h"
+#include "host/trace_file.h"
 #include "kernel/startup.h"
 
 namespace {
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
   const kemt::OptionsOutcome outcome = kemt::parseCommandLine(argc, argv, std::getenv("KEMT_OPTIONS"));
   if (!outcome.options) return outcome.exitStatus;
   const kemt::CommandLineOptions& options = *outcome.options;
+  if (!options.checkFiles.empty()) return kemt::checkProgramFiles(options.checkFiles, std::cout, std::cerr);
   kemt::SessionOptions session{};
   session.frontEnd = options.headless ? kemt::FrontEnd::Headless : kemt::FrontEnd::Window;
   session.reportFrames = options.frameStatistics;
@@ -132,6 +135,15 @@ int main(int argc, char** argv) {
   if (!run) {
     std::fprintf(stderr, "kemt: %s\n", error.c_str());
     return BAD_OPTIONS;
+  }
+  std::unique_ptr<kemt::TraceFile> trace;
+  if (options.traceFile) {
+    trace = kemt::TraceFile::create(*options.traceFile, {options.traceSlot}, error);
+    if (!trace) {
+      std::fprintf(stderr, "kemt: %s\n", error.c_str());
+      return BAD_OPTIONS;
+    }
+    run->machine().trace = &trace->trace();
   }
   const kemt::SessionResult result = run->run();
   if (options.dumpFile) {

@@ -222,6 +222,18 @@ void describeOptions(CLI::App& app, OptionTexts& texts) {
                            "run a recording again, headless, to the same end (against the same files)")
       ->type_name("FILE")
       ->check(CLI::ExistingFile);
+  CLI::Option* trace = groups.tools->add_option(
+      "--trace", options.traceFile,
+      "write one line per command executed to FILE: time, slot, file:line, line counter, "
+      "command, and where a jump landed")->type_name("FILE");
+  groups.tools->add_option("--trace-slot", options.traceSlot, "trace only the program in slot N")
+      ->type_name("N")
+      ->check(CLI::Range(1, 20))
+      ->needs(trace);
+  groups.tools->add_option("--check", options.checkFiles,
+                           "check program FILEs without running them; report FILE:LINE: error|warning: text")
+      ->type_name("FILE")
+      ->expected(1, -1);
   groups.tools->add_flag("--frame-stats", options.frameStatistics,
                          "with a window: report the frames presented per second at the end");
 }

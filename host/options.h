@@ -39,6 +39,10 @@ struct CommandLineOptions {
   std::optional<std::string> fontFile;      // the font instead of fontstd.fnt
   std::optional<std::string> recordFile;    // --record: what the machine received, for a replay
   std::optional<std::string> replayFile;    // --replay: run a recording again, headless
+  // Tools: the command trace, and the checker that runs instead of the machine.
+  std::optional<std::string> traceFile;
+  std::optional<int> traceSlot;
+  std::vector<std::string> checkFiles;
 };
 
 struct OptionsOutcome {

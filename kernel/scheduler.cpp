@@ -5,6 +5,7 @@
 #include "kernel/base/error_texts.h"
 #include "kernel/base/file_numbers.h"
 #include "kernel/base/waits.h"
+#include "kernel/command_trace.h"
 #include "kernel/dispatch.h"
 #include "kernel/loader.h"
 #include "kernel/task_manager.h"
@@ -94,7 +95,11 @@ void interpretStep(Machine& machine) {
       return;
     }
     machine.errorContext.set(error_text::IN_COMMAND, commandText);
-    executeCommand(machine, step, line);
+    if (machine.trace == nullptr) [[likely]] {
+      executeCommand(machine, step, line);
+    } else {
+      executeTracedCommand(machine, *machine.trace, step, line);
+    }
   } while (step.blockMode && !step.ended);
 }
 

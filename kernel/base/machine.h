@@ -19,6 +19,8 @@
 
 namespace kemt {
 
+class CommandTrace;
+
 // How a program came to its end, which decides what of its slot stays.
 enum class ProgramEnd {
   Closed,        // it ran "CLOSE": the window rectangle cleared and movable again
@@ -50,6 +52,7 @@ class Machine {
   ErrorContext errorContext;
   float calcResult = 0;
   std::int64_t commandsFetched = 0;  // every command line interpretStep fetched, empty ones included
+  CommandTrace* trace = nullptr;     // when set, every command executed is traced there
 
   DrawingState drawing;
   int winStyle = 2;                  // how windows, boxes and text are drawn, 1 to 4

@@ -25,7 +25,7 @@ std::optional<float> toFloat(double value) {
 
 // "&H" and "&O" integers: up to 4 digits give a 16-bit integer and up to 8 a
 // 32-bit one, both read as signed, as BASIC's integer and long constants are.
-std::optional<float> parseRadixInteger(std::string_view text, std::size_t at, unsigned radix) {
+std::optional<float> parseRadixInteger(std::string_view text, std::size_t& at, unsigned radix) {
   std::uint64_t value = 0;
   int digits = 0;
   for (; at < text.size(); at = skipBlanks(text, at + 1)) {
@@ -43,24 +43,26 @@ std::optional<float> parseRadixInteger(std::string_view text, std::size_t at, un
     if (value > 0xFFFFFFFFull) return std::nullopt;
     ++digits;
   }
+  if (digits == 0) at = 0;  // "&H" without digits is no number
   if (value <= 0xFFFF && (radix == 16 ? digits <= 4 : digits <= 6)) {
     return float(std::int16_t(std::uint16_t(value)));
   }
   return float(std::int32_t(std::uint32_t(value)));
 }
 
-}  // namespace
-
-std::optional<float> parseNumber(std::string_view text) {
-  std::size_t at = 0;
+// parseNumber, which also leaves `at` after the last character it read.
+std::optional<float> scanNumber(std::string_view text, std::size_t& at) {
+  at = 0;
   while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n')) ++at;
   if (at < text.size() && text[at] == '&') {
     at = skipBlanks(text, at + 1);
     if (at < text.size() && (text[at] == 'H' || text[at] == 'h')) {
-      return parseRadixInteger(text, skipBlanks(text, at + 1), 16);
+      at = skipBlanks(text, at + 1);
+      return parseRadixInteger(text, at, 16);
     }
     if (at < text.size() && (text[at] == 'O' || text[at] == 'o')) {
-      return parseRadixInteger(text, skipBlanks(text, at + 1), 8);
+      at = skipBlanks(text, at + 1);
+      return parseRadixInteger(text, at, 8);
     }
     return parseRadixInteger(text, at, 8);
   }
@@ -84,7 +86,10 @@ std::optional<float> parseNumber(std::string_view text) {
       break;
     }
   }
-  if (!anyDigit) return 0.0f;
+  if (!anyDigit) {
+    at = 0;  // a sign or a point alone is no number
+    return 0.0f;
+  }
   if (at < text.size() && (text[at] == 'E' || text[at] == 'e' || text[at] == 'D' ||
                            text[at] == 'd')) {
     std::string exponent = "e";
@@ -99,9 +104,25 @@ std::optional<float> parseNumber(std::string_view text) {
       if (exponent.size() < 8) exponent.push_back(text[next]);
       exponentDigits = true;
     }
-    if (exponentDigits) cleaned += exponent;
+    if (exponentDigits) {
+      cleaned += exponent;
+      at = next;
+    }
   }
   return toFloat(std::strtod(cleaned.c_str(), nullptr));
+}
+
+}  // namespace
+
+std::optional<float> parseNumber(std::string_view text) {
+  std::size_t end = 0;
+  return scanNumber(text, end);
+}
+
+std::size_t numberTextLength(std::string_view text) {
+  std::size_t end = 0;
+  scanNumber(text, end);
+  return end;
 }
 
 std::optional<std::int16_t> roundToInteger(float value) {

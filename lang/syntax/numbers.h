@@ -16,6 +16,9 @@ namespace kemt {
 // not fit; no number at all gives 0. Nothing when the value does not fit a
 // 32-bit float, which is an overflow for the caller to report.
 std::optional<float> parseNumber(std::string_view text);
+// How many leading characters of the text parseNumber reads, the blanks it
+// skips included; the text reads wholly as a number when that is its length.
+std::size_t numberTextLength(std::string_view text);
 
 // The nearest 16-bit integer, halves to even; nothing outside -32768..32767.
 std::optional<std::int16_t> roundToInteger(float value);

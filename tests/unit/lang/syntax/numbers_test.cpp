@@ -37,6 +37,18 @@ TEST(ParseNumber, ValuesBeyondTheFloatRangeOverflow) {
   EXPECT_TRUE(parseNumber("1E-60"));  // underflow is not an error
 }
 
+TEST(NumberTextLength, CountsWhatTheNumberReaderTakes) {
+  const struct {
+    const char* text;
+    std::size_t length;
+  } cases[] = {
+      {"42", 2},   {" -3.5 ", 6}, {"1 2", 3},   {"1E3", 3},  {"1E", 1},   {"12ABC", 2},
+      {"ABC", 0},  {"", 0},       {"-", 0},     {".", 0},    {"&HFF", 4}, {"&H", 0},
+      {"&O17", 4}, {"1.2.3", 3},  {"2D-2", 4},  {"7\t", 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(numberTextLength(c.text), c.length) << '"' << c.text << '"';
+}
+
 TEST(RoundToInteger, RoundsHalvesToEvenWithinSixteenBits) {
   const std::pair<float, int> cases[] = {
       {2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {3.7f, 4}, {-3.7f, -4}, {0.4f, 0},

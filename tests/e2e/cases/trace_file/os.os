@@ -1,0 +1,11 @@
+KEXEXEC
+second.os
+GOTO
+NEXT
+NEXT
+GOTO
+last
+LAST
+END
+REPAIR
+END

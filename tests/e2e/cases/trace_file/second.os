@@ -1,0 +1,8 @@
+VARIS
+VAR1
+1
+HOLD
+GOTO
+hold
+REPAIR
+END
