@@ -22,7 +22,6 @@ std::string optionsAgainstReplay(const CommandLineOptions& options) {
   against(options.startSecondOfDay.has_value(), "--clock");
   against(options.startDate.has_value(), "--date");
   against(!options.environment.empty(), "--env");
-  against(options.hostShell, "--host-shell");
   against(!options.program.empty(), "PROGRAM");
   return names;
 }
@@ -53,7 +52,12 @@ std::optional<SessionOptions> replayOptionsOf(const std::string& file, const Ses
   options.untilSeconds = header.untilSeconds;
   options.startSecondOfDay = header.startSecondOfDay;
   options.startDate = header.startDate;
-  options.hostCommands = header.hostCommands;
+  // Host commands are the replaying user's choice, never the recording's: a
+  // recording from someone else must not be able to run commands here.
+  options.hostCommands = commandLine.hostCommands;
+  if (header.hostCommands == HostCommands::Allowed && commandLine.hostCommands != HostCommands::Allowed) {
+    std::cerr << "kemt: the recording let SHELL run host commands; the replay runs them only with --host-shell\n";
+  }
   options.hardware = header.hardware;
   options.environment = header.environment;
   options.drives = commandLine.drives;
