@@ -522,7 +522,7 @@ def run_case(kemt, font, name, case_dir, expect, save_dir, random_scale=1.0):
         if replay:
             with replay:
                 if not problems:
-                    check_replay(kemt, work, Path(replay.name), status, problems)
+                    check_replay(kemt, work, Path(replay.name), status, problems, args)
         if problems:
             raise CaseFailure("; ".join(problems))
 
@@ -533,7 +533,7 @@ def tree_files(root, leaving_out=()):
             if path.is_file() and path.name not in leaving_out}
 
 
-def check_replay(kemt, work, replay, status, problems):
+def check_replay(kemt, work, replay, status, problems, args):
     """Replays replay/session.rec against replay/files (the files before the
     run) with the outputs in replay/out, and compares them with the run's."""
     files, out = replay / "files", replay / "out"
@@ -541,6 +541,9 @@ def check_replay(kemt, work, replay, status, problems):
     outputs = {"dump.json": "--dump", "screen.png": "--screenshot", "audio.wav": "--audio-out"}
     made = [name for name in outputs if (work / name).exists()]
     command = [kemt, "--headless", "--replay", str(replay / "session.rec"), "--drive", f"C={files}"]
+    # Host commands are the replaying user's to allow, never the recording's.
+    if "--host-shell" in args:
+        command.append("--host-shell")
     for name in made:
         command += [outputs[name], str(out / name)]
     completed = subprocess.run(command, cwd=out, capture_output=True, timeout=RUN_TIMEOUT_SECONDS)
