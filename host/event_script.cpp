@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <sstream>
 
+#include "host/time_limits.h"
 #include "platform/pc.h"
 
 namespace kemt {
@@ -124,11 +124,11 @@ EventScript parseEventScript(std::string_view text, std::optional<EventScriptErr
     if (first == std::string_view::npos || rest[first] == '#') continue;
 
     const auto seconds = numberOf<double>(nextWord(rest));
-    if (!seconds || !std::isfinite(*seconds) || *seconds < 0 || *seconds > 1e9) {
-      return fail("the time must be a number of seconds, 0 or more");
+    if (!seconds || !isTimeInRange(*seconds)) {
+      return fail("the time must be a number of seconds from 0 to 1000000000");
     }
     ScriptedEvent event;
-    event.timeMicros = std::int64_t(std::llround(*seconds * 1e6));
+    event.timeMicros = microsOfSeconds(*seconds);
     const std::string kind = upper(nextWord(rest));
     if (kind == "KEY") {
       const std::string_view name = nextWord(rest);

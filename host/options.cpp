@@ -3,12 +3,12 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
 
 #include "host/installation.h"
+#include "host/time_limits.h"
 
 namespace kemt {
 namespace {
@@ -97,12 +97,12 @@ std::optional<std::pair<std::string, std::string>> environmentSettingOf(const st
   return std::pair{text.substr(0, equals), text.substr(equals + 1)};
 }
 
-// A number of 0 or more, with a message that a reader understands.
-const CLI::Validator NON_NEGATIVE_NUMBER(
+// A number of seconds from 0 to LONGEST_SECONDS, with a message that a reader understands.
+const CLI::Validator SECONDS_VALUE(
     [](std::string& text) {
       double value = 0;
-      if (CLI::detail::lexical_cast(text, value) && value >= 0 && std::isfinite(value)) return std::string{};
-      return "wants a number of 0 or more, not '" + text + "'";
+      if (CLI::detail::lexical_cast(text, value) && isTimeInRange(value)) return std::string{};
+      return "wants a number of seconds from 0 to 1000000000, not '" + text + "'";
     },
     "");
 
@@ -184,7 +184,7 @@ void describeOptions(CLI::App& app, OptionTexts& texts) {
       ->type_name("FILE");
   groups.headless->add_option("--until", options.untilSeconds,
                               "stop when machine time reaches SECONDS")
-      ->check(NON_NEGATIVE_NUMBER)
+      ->check(SECONDS_VALUE)
       ->type_name("SECONDS");
   groups.headless->add_option("--dump", options.dumpFile,
                               "write the machine state as JSON when the run stops")

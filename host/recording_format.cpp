@@ -3,14 +3,21 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
+
+#include "host/time_limits.h"
 
 namespace kemt {
 namespace {
 
 constexpr std::string_view FIRST_LINE = "kemt-recording 1";
 constexpr std::string_view EVENTS_LINE = "events";
+// The clock never paces a command at more than a second; a pace beyond
+// that would soon carry machine time past what its microseconds hold.
+constexpr std::uint64_t LARGEST_PACE = std::uint64_t(1'000'000) << Clock::PACE_FRACTION_BITS;
+// All jumps of a recording together stay far from the end of the clock's
+// microseconds, whatever the commands between them add.
+constexpr std::int64_t LONGEST_JUMPS_MICROS = Clock::NEVER / 4;
 
 template <typename Value>
 struct Named {
@@ -120,7 +127,7 @@ bool readHeaderLine(std::string_view line, RecordingHeader& header, std::string&
       header.clockMode = ClockMode::Virtual;
     } else if (mode == "paced") {
       const auto pace = numberOf<std::uint64_t>(rest);
-      if (!pace || *pace == 0) return fail("a paced clock needs its first pace");
+      if (!pace || *pace == 0 || *pace > LARGEST_PACE) return fail("a paced clock needs its first pace");
       header.clockMode = ClockMode::Paced;
       header.firstPace = *pace;
     } else {
@@ -159,7 +166,7 @@ bool readHeaderLine(std::string_view line, RecordingHeader& header, std::string&
     header.environment.emplace_back(std::string(rest.substr(0, equals)), std::string(rest.substr(equals + 1)));
   } else if (key == "until") {
     const auto seconds = numberOf<double>(rest);
-    if (!seconds || !std::isfinite(*seconds) || *seconds < 0) return fail("until wants seconds");
+    if (!seconds || !isTimeInRange(*seconds)) return fail("until wants seconds from 0 to 1000000000");
     header.untilSeconds = *seconds;
   } else {
     return fail("unknown header line '" + std::string(key) + "'");
@@ -189,13 +196,13 @@ bool readEventLine(std::string_view line, std::uint64_t previousTurn, RecordedEv
   switch (*kind) {
     case RecordedEvent::Kind::Jump: {
       const auto micros = numberOf<std::int64_t>(first);
-      read = read && micros && *micros > 0 && second.empty() && *micros < Clock::NEVER / 4;
+      read = read && micros && *micros > 0 && second.empty() && *micros < LONGEST_JUMPS_MICROS;
       if (read) event.micros = *micros;
       break;
     }
     case RecordedEvent::Kind::Pace: {
       const auto pace = numberOf<std::uint64_t>(first);
-      read = read && pace && *pace > 0 && second.empty();
+      read = read && pace && *pace > 0 && *pace <= LARGEST_PACE && second.empty();
       if (read) event.pace = *pace;
       break;
     }
@@ -309,6 +316,7 @@ std::optional<Recording> parseRecording(std::string_view text, RecordingError& e
   bool sawFirstLine = false;
   int lineNumber = 0;
   std::uint64_t previousTurn = 0;
+  std::int64_t jumpedMicros = 0;
   const auto fail = [&](std::string message) -> std::optional<Recording> {
     error = RecordingError{lineNumber, std::move(message)};
     return std::nullopt;
@@ -339,6 +347,12 @@ std::optional<Recording> parseRecording(std::string_view text, RecordingError& e
     }
     RecordedEvent event;
     if (!readEventLine(line, previousTurn, event, problem)) return fail(problem);
+    if (event.kind == RecordedEvent::Kind::Jump) {
+      if (event.micros >= LONGEST_JUMPS_MICROS - jumpedMicros) {
+        return fail("the jumps add up to more time than the clock holds");
+      }
+      jumpedMicros += event.micros;
+    }
     previousTurn = event.turn;
     recording.events.push_back(event);
   }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <ctime>
 
 #include "host/headless_host.h"
 #include "host/session_recorder.h"
 #include "host/session_replay.h"
+#include "host/time_limits.h"
 #include "host/window_host.h"
 #include "kernel/startup.h"
 
@@ -18,7 +18,7 @@ constexpr int HEADLESS_START_SECOND = 12 * 3600;
 
 std::optional<std::int64_t> untilMicrosOf(const SessionOptions& options) {
   if (!options.untilSeconds) return std::nullopt;
-  return std::int64_t(std::llround(*options.untilSeconds * 1e6));
+  return microsOfSeconds(*options.untilSeconds);
 }
 
 struct Start {
@@ -154,7 +154,10 @@ SessionResult Session::run() {
   const EndReason reason = runMachine(*machine_, options_.commandTail, options_.fontFile);
   // A window's clock runs on while the run ends; its sound ends where the time was up.
   std::int64_t endMicros = pc_->clock.nowMicros();
-  if (reason == EndReason::Until) endMicros = std::min(endMicros, *untilMicrosOf(options_));
+  // A replayed halt at the time limit may come from a recording that names none.
+  if (const auto untilMicros = untilMicrosOf(options_); reason == EndReason::Until && untilMicros) {
+    endMicros = std::min(endMicros, *untilMicros);
+  }
   audio_->finish(*pc_, endMicros);
   if (recorder_) recorder_->finish(*pc_, reason);
   if (options_.replay) {

@@ -85,6 +85,7 @@ import argparse
 import array
 import concurrent.futures
 import json
+import math
 import os
 import random
 import re
@@ -668,6 +669,15 @@ def run_bad_input(kemt, font, name, program, subset, save_dir):
 # ----------------------------------------------------------------------------
 
 
+def positive_factor(text):
+    """A finite number above 0, for --random-scale: anything else would give
+    the runs no length, or one kemt refuses."""
+    value = float(text)
+    if not math.isfinite(value) or value <= 0:
+        raise argparse.ArgumentTypeError(f"wants a finite number above 0, not {text!r}")
+    return value
+
+
 def main():
     parser = argparse.ArgumentParser(description="end-to-end runs of kemt --headless")
     parser.add_argument("kemt")
@@ -676,7 +686,7 @@ def main():
     parser.add_argument("--run-skipped", action="store_true", help="run the skipped cases too")
     parser.add_argument("--save-dumps", metavar="DIR", type=Path,
                         help="keep every run's dump, stdout and stderr in DIR")
-    parser.add_argument("--random-scale", metavar="FACTOR", type=float, default=1.0,
+    parser.add_argument("--random-scale", metavar="FACTOR", type=positive_factor, default=1.0,
                         help="multiply the length of every run of random input")
     args = parser.parse_args()
     if args.save_dumps is not None:

@@ -147,6 +147,8 @@ TEST(EventScript, MalformedLinesNameTheirLine) {
       {"\n# comment\n-1 key A", 3},
       {"nan key A", 1},
       {"inf key A", 1},
+      {"1e13 key A", 1},  // beyond the longest time
+      {"1000000000.5 key A", 1},
       {"1", 1},
       {"1 press A", 1},
       {"1 key A\r\n1 click 3 4\r\n", 2},

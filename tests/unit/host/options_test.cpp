@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace kemt {
@@ -43,6 +44,13 @@ TEST(Options, BadCommandLinesExitWithStatusTwo) {
       {{"--scale", "0", "OS.OS"}, nullptr},
       {{"--scale", "two", "OS.OS"}, nullptr},
       {{"--until", "inf", "OS.OS"}, nullptr},
+      {{"--until", "nan", "OS.OS"}, nullptr},
+      {{"--until", "-0.5", "OS.OS"}, nullptr},
+      {{"--until", "1e13", "OS.OS"}, nullptr},  // beyond the longest time: would overflow the clock
+      {{"--until", "1000000000.5", "OS.OS"}, nullptr},
+      {{"OS.OS"}, "--until 1e300"},
+      {{"--scale", "1e30", "OS.OS"}, nullptr},
+      {{"--trace", "t.txt", "--trace-slot", "4294967297", "OS.OS"}, nullptr},
       {{"--bogus", "OS.OS"}, nullptr},
       {{"OS.OS"}, "--bogus"},
       {{"OS.OS"}, "OTHER.OS"},  // KEMT_OPTIONS holds options only
@@ -52,6 +60,14 @@ TEST(Options, BadCommandLinesExitWithStatusTwo) {
     const OptionsOutcome outcome = parse(c.words, c.defaults);
     EXPECT_FALSE(outcome.options) << c.words[0];
     EXPECT_EQ(outcome.exitStatus, 2) << c.words[0];
+  }
+}
+
+TEST(Options, TimesFromZeroToTheLongestAreTaken) {
+  for (const char* seconds : {"0", "1e9", "0.000001"}) {
+    const OptionsOutcome outcome = parse({"--until", seconds, "OS.OS"});
+    ASSERT_TRUE(outcome.options) << seconds;
+    EXPECT_EQ(outcome.options->untilSeconds, std::stod(seconds));
   }
 }
 

@@ -149,10 +149,16 @@ TEST(RecordingFormat, TextsThatAreNotRecordings) {
       {"kemt-recording 1\nvideo svga\nevents\n", 2},
       {"kemt-recording 1\nenv =x\nevents\n", 2},
       {"kemt-recording 1\nuntil -1\nevents\n", 2},
+      {"kemt-recording 1\nuntil nan\nevents\n", 2},
+      {"kemt-recording 1\nuntil 1e13\nevents\n", 2},  // beyond the longest time
+      {"kemt-recording 1\nclock paced 18446744073709551615\nevents\n", 2},  // a pace no clock sets
       {"kemt-recording 1\ncolour blue\nevents\n", 2},
       {head + "1 jump 0\n", 3},                     // a jump goes forward
       {head + "1 jump 9223372036854775807\n", 3},  // beyond any wait
       {head + "1 pace 0\n", 3},
+      {head + "1 pace 4294967296000001\n", 3},  // more than a second per command
+      // Jumps that each fit but together would carry the clock past its end.
+      {head + "1 jump 2000000000000000000\n1 jump 2000000000000000000\n", 4},
       {head + "-1 key 97 30\n", 3},
       {head + "1 key 256 30\n", 3},
       {head + "1 key 97\n", 3},

@@ -102,14 +102,20 @@ TEST_F(SessionReplay, AProgramThatChangedEndsWhereTheRecordingDidAndSaysSo) {
 
 TEST_F(SessionReplay, ARecordedHaltEndsTheReplayAtItsTurn) {
   record("0 key SPACE\n5 key a\n6 key b\n7 key q\n");
-  std::string text = folder_.read("session.rec");
-  // As if the window had been closed right after the key a.
-  const std::size_t keyA = text.find(" key 97 ");
-  text.replace(text.find('\n', keyA) + 1, std::string::npos, "0 halt WINDOW\n0 end WINDOW\n");
-  const Outcome replayed = replay(text);
-  EXPECT_EQ(replayed.reason, EndReason::Window);
-  EXPECT_EQ(replayed.cell100, 0);  // the key came in the turn that ended the run
-  EXPECT_EQ(replayed.errors, "");
+  const std::string recorded = folder_.read("session.rec");
+  // A halt at the time limit, too, though this recording names no --until.
+  for (const EndReason reason : {EndReason::Window, EndReason::Until}) {
+    const std::string name(endReasonName(reason));
+    SCOPED_TRACE(name);
+    std::string text = recorded;
+    // As if the front end had ended the run right after the key a.
+    const std::size_t keyA = text.find(" key 97 ");
+    text.replace(text.find('\n', keyA) + 1, std::string::npos, "0 halt " + name + "\n0 end " + name + "\n");
+    const Outcome replayed = replay(text);
+    EXPECT_EQ(replayed.reason, reason);
+    EXPECT_EQ(replayed.cell100, 0);  // the key came in the turn that ended the run
+    EXPECT_EQ(replayed.errors, "");
+  }
 }
 
 TEST_F(SessionReplay, ARecordingThatBrokeOffReplaysToItsLastLineThenIdles) {
