@@ -36,11 +36,13 @@ void AudioFeed::takeUntil(Pc& pc, std::int64_t micros, const Listener& listener)
   }
 }
 
-void AudioFeed::finish(Pc& pc, std::int64_t endMicros) {
+bool AudioFeed::finish(Pc& pc, std::int64_t endMicros) {
   takeUntil(pc, endMicros);
   if (file_ && !file_->close()) {
     pc.report("kemt: the audio file " + file_->path().string() + " was not written whole: " + file_->error());
+    return false;
   }
+  return true;
 }
 
 }  // namespace kemt

@@ -40,9 +40,9 @@ class AudioFeed {
   // Takes everything up to machine time `micros`; the last piece may be short.
   void takeUntil(Pc& pc, std::int64_t micros, const Listener& listener = {});
   // Takes everything up to machine time `endMicros`, the end of the run
-  // whatever ended it, and completes the file; says so on the terminal when
-  // the file could not be written whole.
-  void finish(Pc& pc, std::int64_t endMicros);
+  // whatever ended it, and completes the file; false, after saying so on the
+  // terminal, when the file could not be written whole.
+  bool finish(Pc& pc, std::int64_t endMicros);
 
  private:
   std::unique_ptr<WaveFileWriter> file_;

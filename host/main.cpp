@@ -6,8 +6,10 @@
 #include <sstream>
 
 #include "host/dump.h"
+#include "host/exit_status.h"
 #include "host/installation.h"
 #include "host/options.h"
+#include "host/output_files.h"
 #include "host/png_writer.h"
 #include "host/program_check.h"
 #include "host/screen_picture.h"
@@ -20,7 +22,7 @@
 
 namespace {
 
-constexpr int BAD_OPTIONS = 2;
+using kemt::exit_status::BAD_OPTIONS;
 
 std::optional<std::string> readWholeFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -85,6 +87,58 @@ void placeFontOfReplay(const kemt::CommandLineOptions& options, kemt::SessionOpt
   }
 }
 
+// Refuses, before the machine starts, a dump or screenshot file that could
+// not be written when the run ends. False after a message.
+bool resultFilesWritable(const kemt::CommandLineOptions& options) {
+  const std::pair<const std::optional<std::string>&, const char*> results[] = {
+      {options.dumpFile, "the dump"},
+      {options.screenshotFile, "the screenshot"},
+  };
+  for (const auto& [file, what] : results) {
+    if (!file) continue;
+    if (const auto reason = kemt::whyNotWritable(*file)) {
+      std::fprintf(stderr, "kemt: cannot write %s to %s (%s)\n", what, file->c_str(), reason->c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// Writes what the command line asked for when the run stopped: the dump,
+// the screenshot, the rest of the trace and the printed screen. False after
+// a message for each that was not written whole.
+bool writeResults(const kemt::CommandLineOptions& options, const kemt::Machine& machine, kemt::EndReason reason,
+                  kemt::TraceFile* trace) {
+  bool written = true;
+  if (options.dumpFile) {
+    std::ofstream dump(*options.dumpFile, std::ios::binary);
+    dump << kemt::dumpMachine(machine, reason).dump(1) << '\n';
+    dump.close();
+    if (!dump) {
+      std::fprintf(stderr, "kemt: cannot write the dump to %s\n", options.dumpFile->c_str());
+      written = false;
+    }
+  }
+  std::string error;
+  if (options.screenshotFile &&
+      !kemt::writeIndexedPng(*options.screenshotFile, kemt::shownPicture(machine.pc.video), error)) {
+    std::fprintf(stderr, "kemt: screenshot not written: %s\n", error.c_str());
+    written = false;
+  }
+  if (trace && !trace->finish()) {
+    std::fprintf(stderr, "kemt: the trace file %s was not written whole\n", options.traceFile->c_str());
+    written = false;
+  }
+  if (options.printScreen) {
+    printTextScreen(machine.pc.video);
+    if (!std::cout.flush()) {
+      std::fprintf(stderr, "kemt: the text screen could not be printed\n");
+      written = false;
+    }
+  }
+  return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,6 +153,7 @@ int main(int argc, char** argv) {
     session.drives.emplace_back(drive.letter, drive.folder);
   }
   if (!options.replayFile && !placeStartFiles(options, session)) return BAD_OPTIONS;
+  if (!resultFilesWritable(options)) return BAD_OPTIONS;
   session.window.fixedScale = options.scale;
   session.window.fill = options.fullscreen ? kemt::ScreenFill::Fullscreen : kemt::ScreenFill::Window;
   session.hostCommands = options.hostShell ? kemt::HostCommands::Allowed : kemt::HostCommands::Refused;
@@ -146,18 +201,6 @@ int main(int argc, char** argv) {
     run->machine().trace = &trace->trace();
   }
   const kemt::SessionResult result = run->run();
-  if (options.dumpFile) {
-    std::ofstream dump(*options.dumpFile, std::ios::binary);
-    dump << kemt::dumpMachine(run->machine(), result.reason).dump(1) << '\n';
-    if (!dump) {
-      std::fprintf(stderr, "kemt: cannot write the dump to %s\n", options.dumpFile->c_str());
-    }
-  }
-  if (options.screenshotFile &&
-      !kemt::writeIndexedPng(*options.screenshotFile, kemt::shownPicture(run->machine().pc.video),
-                             error)) {
-    std::fprintf(stderr, "kemt: screenshot not written: %s\n", error.c_str());
-  }
-  if (options.printScreen) printTextScreen(run->machine().pc.video);
+  if (!writeResults(options, run->machine(), result.reason, trace.get())) return kemt::exit_status::NOT_WRITTEN;
   return result.exitStatus;
 }

@@ -7,13 +7,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "host/exit_status.h"
 #include "host/installation.h"
 #include "host/time_limits.h"
 
 namespace kemt {
 namespace {
 
-constexpr int BAD_OPTIONS = 2;
+using exit_status::BAD_OPTIONS;
 
 std::optional<int> secondOfDayOf(const std::string& text) {
   int hours, minutes, seconds;

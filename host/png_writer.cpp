@@ -48,6 +48,11 @@ bool writeIndexedPng(const std::string& path, const IndexedPicture& picture, std
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
+  // The last bytes reach the file only as it closes.
+  if (std::fclose(file.release()) != 0) {
+    error = "cannot write " + path;
+    return false;
+  }
   return true;
 }
 

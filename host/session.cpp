@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "host/exit_status.h"
 #include "host/headless_host.h"
 #include "host/session_recorder.h"
 #include "host/session_replay.h"
@@ -158,12 +159,12 @@ SessionResult Session::run() {
   if (const auto untilMicros = untilMicrosOf(options_); reason == EndReason::Until && untilMicros) {
     endMicros = std::min(endMicros, *untilMicros);
   }
-  audio_->finish(*pc_, endMicros);
-  if (recorder_) recorder_->finish(*pc_, reason);
+  bool written = audio_->finish(*pc_, endMicros);
+  if (recorder_) written = recorder_->finish(*pc_, reason) && written;
   if (options_.replay) {
     if (const auto difference = replayDifference(*options_.replay, pc_->turns(), reason)) pc_->report(*difference);
   }
-  return {reason, reason == EndReason::Fatal ? 1 : 0};
+  return {reason, written ? exit_status::of(reason) : exit_status::NOT_WRITTEN};
 }
 
 }  // namespace kemt

@@ -56,7 +56,9 @@ struct SessionOptions {
 
 struct SessionResult {
   EndReason reason;
-  int exitStatus;  // 1 after the fatal error screen, 0 otherwise
+  // The status of the end (exit_status::of), or exit_status::NOT_WRITTEN
+  // when the audio file or the recording was not written whole.
+  int exitStatus;
 };
 
 class SessionRecorder;
@@ -71,7 +73,8 @@ class Session {
   static std::unique_ptr<Session> create(SessionOptions options, std::string& error);
   ~Session();
 
-  // Runs the machine until it ends, and takes its sound up to that moment.
+  // Runs the machine until it ends, takes its sound up to that moment and
+  // completes the audio file and the recording.
   SessionResult run();
   Machine& machine() { return *machine_; }
   const Machine& machine() const { return *machine_; }

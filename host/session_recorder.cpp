@@ -126,8 +126,8 @@ void SessionRecorder::write(const RecordedEvent& event) {
   lastTurn_ = event.turn;
 }
 
-void SessionRecorder::finish(Pc& pc, EndReason reason) {
-  if (finished_) return;
+bool SessionRecorder::finish(Pc& pc, EndReason reason) {
+  if (finished_) return true;
   finished_ = true;
   RecordedEvent event = eventAt(pc.turns(), RecordedEvent::Kind::End);
   event.reason = reason;
@@ -135,7 +135,11 @@ void SessionRecorder::finish(Pc& pc, EndReason reason) {
   file_ << pending_;
   pending_.clear();
   file_.close();
-  if (!file_) pc.report("the recording " + path_.string() + " was not written whole");
+  if (!file_) {
+    pc.report("kemt: the recording " + path_.string() + " was not written whole");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace kemt

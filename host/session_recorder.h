@@ -40,9 +40,9 @@ class SessionRecorder final : public HostLink, private InputWatcher {
   void report(std::string_view line) override { frontEnd_->report(line); }
   bool canWaitForUser() const override { return frontEnd_->canWaitForUser(); }
 
-  // Writes the end of the run and closes the file; says so on the terminal
-  // when the file was not written whole.
-  void finish(Pc& pc, EndReason reason);
+  // Writes the end of the run and closes the file; false, after saying so on
+  // the terminal, when the file was not written whole.
+  bool finish(Pc& pc, EndReason reason);
 
  private:
   SessionRecorder(std::ofstream file, std::filesystem::path path);

@@ -15,4 +15,10 @@ std::unique_ptr<TraceFile> TraceFile::create(const std::filesystem::path& path, 
   return trace;
 }
 
+bool TraceFile::finish() {
+  trace_.flush();
+  file_.close();
+  return !file_.fail();
+}
+
 }  // namespace kemt

@@ -15,6 +15,9 @@ class TraceFile {
   static std::unique_ptr<TraceFile> create(const std::filesystem::path& path, TraceFilter filter,
                                            std::string& error);
   CommandTrace& trace() { return trace_; }
+  // Writes the rest of the trace and closes the file; false when the file
+  // was not written whole.
+  bool finish();
 
  private:
   TraceFile(const std::filesystem::path& path, TraceFilter filter);
