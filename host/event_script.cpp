@@ -124,9 +124,8 @@ EventScript parseEventScript(std::string_view text, std::optional<EventScriptErr
     if (first == std::string_view::npos || rest[first] == '#') continue;
 
     const auto seconds = numberOf<double>(nextWord(rest));
-    if (!seconds || !isTimeInRange(*seconds)) {
-      return fail("the time must be a number of seconds from 0 to 1000000000");
-    }
+    if (!seconds || !(*seconds >= 0)) return fail("the time must be a number of seconds, 0 or more");
+    if (!isTimeInRange(*seconds)) return fail("the time must be at most 1000000000 seconds");
     ScriptedEvent event;
     event.timeMicros = microsOfSeconds(*seconds);
     const std::string kind = upper(nextWord(rest));

@@ -20,6 +20,9 @@ constexpr int TERMINATED = 143;   // SIGTERM ended the run
 constexpr int of(EndReason reason) {
   switch (reason) {
     case EndReason::Fatal: return FATAL;
+    case EndReason::Timeout: return TIMEOUT;
+    case EndReason::Interrupted: return INTERRUPTED;
+    case EndReason::Terminated: return TERMINATED;
     case EndReason::End:
     case EndReason::Exit:
     case EndReason::Usage:

@@ -9,16 +9,21 @@
 namespace kemt {
 
 HeadlessHost::HeadlessHost(EventScript script, std::optional<std::int64_t> untilMicros,
-                           AudioFeed& audio)
-    : input_(std::move(script)), untilMicros_(untilMicros), audio_(audio) {}
+                           AudioFeed& audio, RunStop stop)
+    : input_(std::move(script)), untilMicros_(untilMicros), audio_(audio), stop_(stop) {}
 
-std::int64_t HeadlessHost::nextDueMicros() const {
+std::int64_t HeadlessHost::nextDueMicros() {
   std::int64_t due = input_.nextMicros();
   if (untilMicros_) due = std::min(due, *untilMicros_);
-  return std::min(due, audio_.nextPieceEndMicros());
+  dueMicros_ = std::min(due, audio_.nextPieceEndMicros());
+  return dueMicros_;
 }
 
 std::int64_t HeadlessHost::service(Pc& pc) {
+  stop_.haltIfDue();
+  pc.serviceAtTurn(pc.turns() + RunStop::TURNS_BETWEEN_LOOKS);
+  // A turn given only for that look: nothing else is due yet.
+  if (pc.clock.nowMicros() < dueMicros_) return dueMicros_;
   if (untilMicros_ && pc.clock.nowMicros() >= *untilMicros_) throw Halt{EndReason::Until};
   input_.deliverDue(pc);
   audio_.takeWholePieces(pc, pc.clock.nowMicros());
@@ -26,6 +31,8 @@ std::int64_t HeadlessHost::service(Pc& pc) {
 }
 
 std::int64_t HeadlessHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) {
+  stop_.haltIfDue();
+  pc.serviceAtTurn(pc.turns() + RunStop::TURNS_BETWEEN_LOOKS);
   const bool eventsLeft = !input_.exhausted();
   // Waiting for input that no script line will ever give.
   if (deadlineMicros == Clock::NEVER && !eventsLeft && wake == WakeOn::InputOrDeadline) {

@@ -1,21 +1,23 @@
 #pragma once
 // The front end without a window: virtual time, input from an event script,
 // the machine's audio taken in whole pieces as virtual time passes, and an
-// end of the run when time is up or the machine waits for input that will
-// never come.
+// end of the run when time is up, the machine waits for input that will
+// never come, or a stop (a signal, --timeout) is due.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
 #include "host/audio_feed.h"
 #include "host/event_script.h"
+#include "host/run_stop.h"
 #include "platform/host_link.h"
 
 namespace kemt {
 
 class HeadlessHost final : public HostLink {
  public:
-  HeadlessHost(EventScript script, std::optional<std::int64_t> untilMicros, AudioFeed& audio);
+  HeadlessHost(EventScript script, std::optional<std::int64_t> untilMicros, AudioFeed& audio,
+               RunStop stop = RunStop());
   // A host that takes no sound.
   HeadlessHost(EventScript script, std::optional<std::int64_t> untilMicros)
       : HeadlessHost(std::move(script), untilMicros, silentFeed_) {}
@@ -26,12 +28,15 @@ class HeadlessHost final : public HostLink {
   bool canWaitForUser() const override { return false; }
 
  private:
-  std::int64_t nextDueMicros() const;
+  // The machine time of the next thing to do, which the PC is told as the time to call again.
+  std::int64_t nextDueMicros();
 
   ScriptedInput input_;
   std::optional<std::int64_t> untilMicros_;
   AudioFeed silentFeed_;  // never started; the feed of a host that takes no sound
   AudioFeed& audio_;
+  RunStop stop_;
+  std::int64_t dueMicros_ = 0;  // what nextDueMicros() last said
 };
 
 }  // namespace kemt

@@ -16,6 +16,7 @@
 #include "host/session.h"
 #include "host/start_files.h"
 #include "host/replay_options.h"
+#include "host/run_stop.h"
 #include "host/text_encoding.h"
 #include "host/trace_file.h"
 #include "kernel/startup.h"
@@ -160,6 +161,7 @@ int main(int argc, char** argv) {
   session.hardware = options.hardware;
   session.environment = options.environment;
   session.untilSeconds = options.untilSeconds;
+  session.timeoutSeconds = options.timeoutSeconds;
   session.startSecondOfDay = options.startSecondOfDay;
   session.startDate = options.startDate;
   if (options.audioOutFile) session.audioOutFile = *options.audioOutFile;
@@ -200,6 +202,7 @@ int main(int argc, char** argv) {
     }
     run->machine().trace = &trace->trace();
   }
+  kemt::catchStopSignals();
   const kemt::SessionResult result = run->run();
   if (!writeResults(options, run->machine(), result.reason, trace.get())) return kemt::exit_status::NOT_WRITTEN;
   return result.exitStatus;

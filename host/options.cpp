@@ -102,8 +102,11 @@ std::optional<std::pair<std::string, std::string>> environmentSettingOf(const st
 const CLI::Validator SECONDS_VALUE(
     [](std::string& text) {
       double value = 0;
-      if (CLI::detail::lexical_cast(text, value) && isTimeInRange(value)) return std::string{};
-      return "wants a number of seconds from 0 to 1000000000, not '" + text + "'";
+      if (!CLI::detail::lexical_cast(text, value) || !(value >= 0)) {
+        return "wants a number of 0 or more, not '" + text + "'";
+      }
+      if (!isTimeInRange(value)) return "wants at most 1000000000 seconds, not '" + text + "'";
+      return std::string{};
     },
     "");
 
@@ -170,6 +173,11 @@ void describeOptions(CLI::App& app, OptionTexts& texts) {
                              "the emulated display adapter: " + namesOf(VIDEO_ADAPTERS) +
                                  " (default vga)")
       ->type_name("NAME");
+  groups.running->add_option("--timeout", options.timeoutSeconds,
+                             "end the run after SECONDS of host (wall) time, as --until does, "
+                             "with exit status 124")
+      ->check(SECONDS_VALUE)
+      ->type_name("SECONDS");
   groups.running->add_option("--env", texts.environmentTexts,
                              "set a DOS environment variable after the machine's own "
                              "(repeatable; NAME= removes it)")

@@ -21,6 +21,7 @@ struct CommandLineOptions {
   bool headless = false;
   std::optional<std::string> eventsFile;
   std::optional<double> untilSeconds;
+  std::optional<double> timeoutSeconds;  // host (wall) seconds after which the run ends
   std::optional<std::string> dumpFile;
   std::optional<int> startSecondOfDay;
   std::optional<CalendarDate> startDate;

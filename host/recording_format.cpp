@@ -40,6 +40,7 @@ constexpr Named<SoundCardType> SOUND_CARD_NAMES[] = {
 constexpr EndReason END_REASONS[] = {
     EndReason::End,  EndReason::Exit, EndReason::Fatal,     EndReason::Usage,
     EndReason::Until, EndReason::Idle, EndReason::NoProgram, EndReason::Window,
+    EndReason::Timeout, EndReason::Interrupted, EndReason::Terminated,
 };
 constexpr Named<RecordedEvent::Kind> EVENT_NAMES[] = {
     {"jump", RecordedEvent::Kind::Jump},   {"pace", RecordedEvent::Kind::Pace},

@@ -9,6 +9,7 @@
 #include "host/session_recorder.h"
 #include "host/session_replay.h"
 #include "host/time_limits.h"
+#include "host/timeout_watchdog.h"
 #include "host/window_host.h"
 #include "kernel/startup.h"
 
@@ -65,9 +66,9 @@ Clock clockOf(const SessionOptions& options) {
 }
 
 // The front end of a session without a window: the replay, or the event script.
-std::unique_ptr<HostLink> headlessHostOf(const SessionOptions& options, AudioFeed& audio) {
-  if (options.replay) return std::make_unique<ReplayHost>(options.replay, audio);
-  return std::make_unique<HeadlessHost>(options.events, untilMicrosOf(options), audio);
+std::unique_ptr<HostLink> headlessHostOf(const SessionOptions& options, AudioFeed& audio, const RunStop& stop) {
+  if (options.replay) return std::make_unique<ReplayHost>(options.replay, audio, stop);
+  return std::make_unique<HeadlessHost>(options.events, untilMicrosOf(options), audio, stop);
 }
 
 // The header of a recording of a session with these options, whose clock
@@ -92,13 +93,14 @@ RecordingHeader recordingHeaderOf(const SessionOptions& options, const Clock& cl
 }  // namespace
 
 Session::Session(SessionOptions options)
-    : Session(std::move(options), std::make_unique<AudioFeed>()) {}
+    : Session(std::move(options), std::make_unique<AudioFeed>(), std::nullopt) {}
 
-Session::Session(SessionOptions options, std::unique_ptr<AudioFeed> audio,
+Session::Session(SessionOptions options, std::unique_ptr<AudioFeed> audio, std::optional<RunStop> stop,
                  std::unique_ptr<HostLink> host, std::unique_ptr<SessionRecorder> recorder)
     : options_(std::move(options)),
+      stop_(stop.value_or(RunStop(options_.timeoutSeconds))),
       audio_(std::move(audio)),
-      host_(host ? std::move(host) : headlessHostOf(options_, *audio_)),
+      host_(host ? std::move(host) : headlessHostOf(options_, *audio_, stop_)),
       recorder_(std::move(recorder)) {
   HostLink& frontEnd = recorder_ ? static_cast<HostLink&>(*recorder_) : *host_;
   pc_ = std::make_unique<Pc>(frontEnd, clockOf(options_), options_.currentDirectory, options_.hardware);
@@ -123,6 +125,7 @@ std::unique_ptr<Session> Session::create(SessionOptions options, std::string& er
     }
   }
   auto audio = std::make_unique<AudioFeed>(std::move(file));
+  const RunStop stop(options.timeoutSeconds);
   settleStart(options);
   std::unique_ptr<SessionRecorder> recorder;
   if (options.recordFile) {
@@ -130,12 +133,13 @@ std::unique_ptr<Session> Session::create(SessionOptions options, std::string& er
     if (!recorder) return nullptr;
   }
   if (options.frontEnd == FrontEnd::Headless || options.replay) {
-    return std::unique_ptr<Session>(new Session(std::move(options), std::move(audio), nullptr, std::move(recorder)));
+    return std::unique_ptr<Session>(
+        new Session(std::move(options), std::move(audio), stop, nullptr, std::move(recorder)));
   }
   const std::string title = "KEMT - " + commandLineOf(options.commandTail);
   std::string reason;
   auto window = WindowHost::open(
-      title, options.window, options.events, untilMicrosOf(options),
+      title, options.window, options.events, untilMicrosOf(options), stop,
       options.reportFrames ? WindowHost::FrameStatistics::Report : WindowHost::FrameStatistics::Silent,
       options.playback, *audio, reason);
   if (!window) {
@@ -144,7 +148,7 @@ std::unique_ptr<Session> Session::create(SessionOptions options, std::string& er
   }
   WindowHost& host = *window;
   auto session = std::unique_ptr<Session>(
-      new Session(std::move(options), std::move(audio), std::move(window), std::move(recorder)));
+      new Session(std::move(options), std::move(audio), stop, std::move(window), std::move(recorder)));
   host.inspect(session->machine());
   return session;
 }
@@ -152,7 +156,11 @@ std::unique_ptr<Session> Session::create(SessionOptions options, std::string& er
 Session::~Session() = default;
 
 SessionResult Session::run() {
-  const EndReason reason = runMachine(*machine_, options_.commandTail, options_.fontFile);
+  EndReason reason;
+  {
+    const TimeoutWatchdog watchdog(stop_.deadline());
+    reason = runMachine(*machine_, options_.commandTail, options_.fontFile);
+  }
   // A window's clock runs on while the run ends; its sound ends where the time was up.
   std::int64_t endMicros = pc_->clock.nowMicros();
   // A replayed halt at the time limit may come from a recording that names none.

@@ -15,6 +15,7 @@
 #include "host/event_script.h"
 #include "host/window_host.h"
 #include "host/recording_format.h"
+#include "host/run_stop.h"
 #include "kernel/base/machine.h"
 #include "platform/clock.h"
 #include "platform/halt.h"
@@ -33,6 +34,8 @@ struct SessionOptions {
   std::filesystem::path currentDirectory;  // the machine's current directory at start
   EventScript events;
   std::optional<double> untilSeconds;
+  // Host seconds from the session's making after which the run ends (--timeout).
+  std::optional<double> timeoutSeconds;
   // The machine's clock at start; with a window the host's local time when not given.
   std::optional<int> startSecondOfDay;
   std::optional<CalendarDate> startDate;
@@ -81,11 +84,13 @@ class Session {
 
  private:
   // Without a host, a headless one (or the replay) over the audio feed; a
-  // recorder goes between the PC and the host.
-  Session(SessionOptions options, std::unique_ptr<AudioFeed> audio,
+  // recorder goes between the PC and the host. Without a stop, one from the
+  // options' timeout.
+  Session(SessionOptions options, std::unique_ptr<AudioFeed> audio, std::optional<RunStop> stop,
           std::unique_ptr<HostLink> host = nullptr, std::unique_ptr<SessionRecorder> recorder = nullptr);
 
   SessionOptions options_;
+  RunStop stop_;  // before the host, which looks at it
   std::unique_ptr<AudioFeed> audio_;  // before the host, which feeds it
   std::unique_ptr<HostLink> host_;
   std::unique_ptr<SessionRecorder> recorder_;  // between the PC and the host while recording

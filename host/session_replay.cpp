@@ -1,5 +1,6 @@
 #include "host/session_replay.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "platform/halt.h"
@@ -7,14 +8,18 @@
 
 namespace kemt {
 
-ReplayHost::ReplayHost(std::shared_ptr<const Recording> recording, AudioFeed& audio)
-    : recording_(std::move(recording)), audio_(audio) {}
+ReplayHost::ReplayHost(std::shared_ptr<const Recording> recording, AudioFeed& audio, RunStop stop)
+    : recording_(std::move(recording)), audio_(audio), stop_(stop) {}
 
 bool ReplayHost::replayTurn(Pc& pc) {
   using Kind = RecordedEvent::Kind;
   const std::vector<RecordedEvent>& events = recording_->events;
   const std::uint64_t turn = pc.turns();
   const std::size_t first = next_;
+  // Turns between the recorded ones only look at the stop: they give nothing.
+  const auto callAgainAt = [&pc, turn](std::uint64_t recordedTurn) {
+    pc.serviceAtTurn(std::min(recordedTurn, turn + RunStop::TURNS_BETWEEN_LOOKS));
+  };
   for (; next_ < events.size() && events[next_].turn <= turn; ++next_) {
     const RecordedEvent& event = events[next_];
     switch (event.kind) {
@@ -39,21 +44,23 @@ bool ReplayHost::replayTurn(Pc& pc) {
       case Kind::End:
         // The recorded run had ended by this turn; this one has gone past it.
         if (turn > event.turn) throw Halt{event.reason};
-        pc.serviceAtTurn(event.turn + 1);
+        callAgainAt(event.turn + 1);
         return next_ > first;
     }
   }
-  pc.serviceAtTurn(next_ < events.size() ? events[next_].turn : UINT64_MAX);
+  callAgainAt(next_ < events.size() ? events[next_].turn : UINT64_MAX);
   return next_ > first;
 }
 
 std::int64_t ReplayHost::service(Pc& pc) {
+  stop_.haltIfDue();
   replayTurn(pc);
   audio_.takeWholePieces(pc, pc.clock.nowMicros());
   return audio_.nextPieceEndMicros();
 }
 
 std::int64_t ReplayHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) {
+  stop_.haltIfDue();
   const bool given = replayTurn(pc);
   if (!given && next_ >= recording_->events.size()) {
     // A recording that broke off: the run goes on as a headless one without input would.

@@ -11,13 +11,15 @@
 
 #include "host/audio_feed.h"
 #include "host/recording_format.h"
+#include "host/run_stop.h"
 #include "platform/host_link.h"
 
 namespace kemt {
 
 class ReplayHost final : public HostLink {
  public:
-  ReplayHost(std::shared_ptr<const Recording> recording, AudioFeed& audio);
+  // Ends the replay, too, when the stop is due.
+  ReplayHost(std::shared_ptr<const Recording> recording, AudioFeed& audio, RunStop stop = RunStop());
 
   std::int64_t service(Pc& pc) override;
   std::int64_t idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) override;
@@ -26,12 +28,13 @@ class ReplayHost final : public HostLink {
 
  private:
   // Gives the machine what came in at this turn, throws a recorded halt,
-  // and has the PC call again at the next recorded turn; true when the turn
-  // gave something.
+  // and has the PC call again at the next recorded turn, or sooner to look
+  // at the stop; true when the turn gave something.
   bool replayTurn(Pc& pc);
 
   std::shared_ptr<const Recording> recording_;
   AudioFeed& audio_;
+  RunStop stop_;
   std::size_t next_ = 0;  // the first event not given yet
 };
 

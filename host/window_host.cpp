@@ -132,6 +132,7 @@ struct WindowHost::Window {
 
   std::optional<ScriptedInput> input;
   std::optional<std::int64_t> untilMicros;
+  RunStop stop;
 
   std::string title;
   AudioFeed* audio = nullptr;
@@ -155,7 +156,9 @@ struct WindowHost::Window {
     SDL_Quit();
   }
 
-  void checkUntil(const Pc& pc) const {
+  // Ends the run when a stop is due or machine time reached --until.
+  void checkEnd(const Pc& pc) const {
+    stop.haltIfDue();
     if (untilMicros && pc.clock.nowMicros() >= *untilMicros) throw Halt{EndReason::Until};
   }
 
@@ -363,6 +366,7 @@ struct WindowHost::Window {
   // Keeps the windows served while the inspector holds the machine; true when input for it came.
   bool holdWhilePaused(Pc& pc) {
     return inspector.holdWhilePaused(pc.clock, [&] {
+      stop.haltIfDue();
       const bool input = pumpEvents(pc);
       present(pc);
       return input;
@@ -387,9 +391,11 @@ WindowHost::~WindowHost() = default;
 
 std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, const WindowLayout& layout,
                                              EventScript script,
-                                             std::optional<std::int64_t> untilMicros,
+                                             std::optional<std::int64_t> untilMicros, RunStop stop,
                                              FrameStatistics statistics, AudioPlayback playback,
                                              AudioFeed& audio, std::string& error) {
+  // SIGINT and SIGTERM are the session's to handle (RunStop), not turned into a quit event.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -404,6 +410,7 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, const Win
   }
   window->input.emplace(std::move(script));
   window->untilMicros = untilMicros;
+  window->stop = stop;
   window->statistics = statistics;
   window->title = title + std::string(InspectorWindow::TITLE_HINT);
   window->audio = &audio;
@@ -434,7 +441,7 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, const Win
 
 std::int64_t WindowHost::service(Pc& pc) {
   pc.clock.followHost(MachineActivity::Running);
-  window_->checkUntil(pc);
+  window_->checkEnd(pc);
   window_->input->deliverDue(pc);
   window_->pumpEvents(pc);
   window_->feedAudio(pc);
@@ -449,7 +456,7 @@ std::int64_t WindowHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) 
   for (;;) {
     bool input = window_->holdWhilePaused(pc);
     pc.clock.followHost(MachineActivity::Waiting);
-    window_->checkUntil(pc);
+    window_->checkEnd(pc);
     input = window_->input->deliverDue(pc) || input;
     input = window_->pumpEvents(pc) || input;
     window_->feedAudio(pc);

@@ -11,6 +11,7 @@
 #include "host/audio_device.h"
 #include "host/audio_feed.h"
 #include "host/event_script.h"
+#include "host/run_stop.h"
 #include "platform/host_link.h"
 
 namespace kemt {
@@ -34,9 +35,10 @@ class WindowHost final : public HostLink {
   // muted; a host without sound leaves the window silent, which it says once.
   // It opens at the largest whole scale that fits the display for the text
   // screen, and follows every change of mode at the same scale while that fits.
+  // The run ends when the stop is due, waiting or paused in the inspector too.
   static std::unique_ptr<WindowHost> open(const std::string& title, const WindowLayout& layout,
                                           EventScript script,
-                                          std::optional<std::int64_t> untilMicros,
+                                          std::optional<std::int64_t> untilMicros, RunStop stop,
                                           FrameStatistics statistics, AudioPlayback playback,
                                           AudioFeed& audio, std::string& error);
   ~WindowHost() override;

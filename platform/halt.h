@@ -1,12 +1,25 @@
 #pragma once
 // How a run of the machine ends. Thrown as Halt from wherever the run stops
 // (a program's END, the fatal error screen, the front end running out of input
-// or its window closing) and caught once, where the session finishes.
+// or time, its window closing or a signal reaching it) and caught once, where
+// the session finishes.
 #include <string_view>
 
 namespace kemt {
 
-enum class EndReason { End, Exit, Fatal, Usage, Until, Idle, NoProgram, Window };
+enum class EndReason {
+  End,
+  Exit,
+  Fatal,
+  Usage,
+  Until,
+  Idle,
+  NoProgram,
+  Window,
+  Timeout,      // the front end's wall-time limit passed
+  Interrupted,  // the front end received SIGINT
+  Terminated,   // the front end received SIGTERM
+};
 
 struct Halt {
   EndReason reason;
@@ -22,6 +35,9 @@ constexpr std::string_view endReasonName(EndReason reason) {
     case EndReason::Idle: return "IDLE";
     case EndReason::NoProgram: return "NOPROGRAM";
     case EndReason::Window: return "WINDOW";
+    case EndReason::Timeout: return "TIMEOUT";
+    case EndReason::Interrupted: return "SIGINT";
+    case EndReason::Terminated: return "SIGTERM";
   }
   return "?";
 }
