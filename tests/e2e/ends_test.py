@@ -1,0 +1,179 @@
+#!/usr/bin/env python3
+"""How `kemt --headless` ends as a process, beyond what the cases of
+run_e2e.py can show:
+
+- SIGTERM and SIGINT end a program that keeps rewriting a file with FILEOUT
+  through the normal end: exit status 143 and 130, the dump, screenshot,
+  audio file and recording written whole, the file holding one complete
+  version of its line, and the recording replays to the same dump;
+- --timeout ends a busy run with exit status 124 and its dump, and a run
+  stuck in a host command a little later, without its results;
+- a result file that cannot be written is refused before the machine starts
+  (status 2, nothing ran), and one whose writing fails at the end gives
+  status 3.
+
+usage: ends_test.py KEMT SOURCE_DIR
+"""
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import wave
+
+LONGEST_RUN_SECONDS = 60  # a run that takes longer than this has hung
+FIRST = "THE FIRST VERSION OF THIS LINE, WRITTEN AGAIN AND AGAIN"
+SECOND = "THE SECOND VERSION, LONGER THAN THE FIRST ONE BY SOME WORDS AT ITS END"
+
+# Writes RAN.TXT once, then rewrites OUT.TXT with one line or the other for ever.
+REWRITING = "\r\n".join([
+    "FILEOUT", "RAN.TXT", "ran",
+    "LOOP",
+    "FILEOUT", "OUT.TXT", FIRST,
+    "FILEOUT", "OUT.TXT", SECOND,
+    "GOTO", "loop",
+]) + "\r\n"
+
+
+def prepare(work, source, program):
+    shutil.copy(os.path.join(source, "examples", "fontstd.fnt"), work)
+    with open(os.path.join(work, "os.os"), "w", newline="") as file:
+        file.write(program)
+
+
+def wait_for_file(path, run):
+    deadline = time.monotonic() + LONGEST_RUN_SECONDS
+    while not os.path.exists(path):
+        if run.poll() is not None or time.monotonic() > deadline:
+            return False
+        time.sleep(0.01)
+    return True
+
+
+def whole_wave(path):
+    """Whether the WAV file's header counts every frame the file holds."""
+    with wave.open(path, "rb") as file:
+        frames = file.getnframes()
+    return frames > 0 and 44 + 2 * frames == os.path.getsize(path)
+
+
+def check_signal(kemt, source, number, status, name, problems):
+    with tempfile.TemporaryDirectory(prefix="kemt-ends-") as work:
+        prepare(work, source, REWRITING)
+        run = subprocess.Popen([kemt, "--headless", "--dump", "dump.json", "--screenshot", "screen.png",
+                                "--audio-out", "audio.wav", "--record", "run.rec", "OS.OS"],
+                               cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        try:
+            if not wait_for_file(os.path.join(work, "RAN.TXT"), run):
+                problems.append(f"{name}: the program did not start")
+                return
+            time.sleep(0.2)  # well into the loop
+            run.send_signal(number)
+            _, errors = run.communicate(timeout=LONGEST_RUN_SECONDS)
+        finally:
+            if run.poll() is None:
+                run.kill()
+                run.wait()
+        if run.returncode != status:
+            problems.append(f"{name}: exit status {run.returncode}, expected {status}: {errors.strip()}")
+            return
+        with open(os.path.join(work, "dump.json"), "rb") as file:
+            dump = file.read()
+        if json.loads(dump)["end"] != name:
+            problems.append(f"{name}: the dump's end is {json.loads(dump)['end']}")
+        with open(os.path.join(work, "OUT.TXT"), "rb") as file:
+            written = file.read()
+        if written not in (FIRST.encode() + b"\r\n", SECOND.encode() + b"\r\n"):
+            problems.append(f"{name}: OUT.TXT holds {written!r}, not one whole version of its line")
+        with open(os.path.join(work, "screen.png"), "rb") as file:
+            if file.read(8) != b"\x89PNG\r\n\x1a\n":
+                problems.append(f"{name}: no screenshot")
+        if not whole_wave(os.path.join(work, "audio.wav")):
+            problems.append(f"{name}: the audio file is not complete")
+        with open(os.path.join(work, "run.rec")) as file:
+            lines = file.read().splitlines()
+        if not lines[-1].endswith(f" end {name}") or not any(line.endswith(f" halt {name}") for line in lines):
+            problems.append(f"{name}: the recording does not end with the halt: {lines[-2:]}")
+        replay = subprocess.run([kemt, "--headless", "--replay", "run.rec", "--dump", "replayed.json"],
+                                cwd=work, capture_output=True, text=True, timeout=LONGEST_RUN_SECONDS)
+        if replay.returncode != status:
+            problems.append(f"{name}: the replay exits with {replay.returncode}: {replay.stderr.strip()}")
+        else:
+            with open(os.path.join(work, "replayed.json"), "rb") as file:
+                if file.read() != dump:
+                    problems.append(f"{name}: the replay's dump differs from the run's")
+
+
+def run_for(kemt, work, arguments, stdout=subprocess.DEVNULL):
+    started = time.monotonic()
+    completed = subprocess.run([kemt, "--headless", *arguments, "OS.OS"], cwd=work, stdout=stdout,
+                               stderr=subprocess.PIPE, text=True, timeout=LONGEST_RUN_SECONDS)
+    return completed, time.monotonic() - started
+
+
+def check_timeouts(kemt, source, problems):
+    with tempfile.TemporaryDirectory(prefix="kemt-ends-") as work:
+        prepare(work, source, REWRITING)
+        completed, seconds = run_for(kemt, work, ["--timeout", "0.3", "--dump", "dump.json"])
+        if completed.returncode != 124:
+            problems.append(f"--timeout: exit status {completed.returncode}: {completed.stderr.strip()}")
+        elif json.load(open(os.path.join(work, "dump.json")))["end"] != "TIMEOUT":
+            problems.append("--timeout: the dump does not end with TIMEOUT")
+        if seconds > 10:
+            problems.append(f"--timeout 0.3 took {seconds:.1f} s")
+    # A host command that runs on keeps the machine from its next turn.
+    with tempfile.TemporaryDirectory(prefix="kemt-ends-") as work:
+        prepare(work, source, "SHELL\r\nsleep 6\r\nEND\r\n")
+        completed, seconds = run_for(kemt, work, ["--host-shell", "--timeout", "0.1", "--dump", "dump.json"])
+        if completed.returncode != 124 or "did not end" not in completed.stderr:
+            problems.append(f"--timeout in a host command: exit status {completed.returncode}: "
+                            f"{completed.stderr.strip()}")
+        if seconds > 5:
+            problems.append(f"--timeout 0.1 in a host command took {seconds:.1f} s")
+
+
+def check_results(kemt, source, problems):
+    cases = [
+        # (arguments, standard output, status, text on standard error)
+        (["--dump", "missing/dump.json"], None, 2, "cannot write the dump to missing/dump.json"),
+        (["--screenshot", "."], None, 2, "it is a folder"),
+    ]
+    if os.path.exists("/dev/full"):
+        cases += [
+            (["--dump", "/dev/full"], None, 3, "cannot write the dump"),
+            (["--screenshot", "/dev/full"], None, 3, "screenshot not written"),
+            (["--trace", "/dev/full"], None, 3, "trace file /dev/full was not written whole"),
+            (["--print-screen"], "/dev/full", 3, "could not be printed"),
+        ]
+    for arguments, stdout, status, message in cases:
+        with tempfile.TemporaryDirectory(prefix="kemt-ends-") as work:
+            prepare(work, source, "FILEOUT\r\nRAN.TXT\r\nran\r\nEND\r\n")
+            with open(stdout or os.devnull, "w") as out:
+                completed, _ = run_for(kemt, work, arguments, stdout=out)
+            ran = os.path.exists(os.path.join(work, "RAN.TXT"))
+            if completed.returncode != status or message not in completed.stderr:
+                problems.append(f"{' '.join(arguments)}: exit status {completed.returncode}, expected {status}: "
+                                f"{completed.stderr.strip()}")
+            if ran != (status != 2):
+                problems.append(f"{' '.join(arguments)}: the program {'ran' if ran else 'did not run'}")
+
+
+def main():
+    kemt, source = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    problems = []
+    check_signal(kemt, source, signal.SIGTERM, 143, "SIGTERM", problems)
+    check_signal(kemt, source, signal.SIGINT, 130, "SIGINT", problems)
+    check_timeouts(kemt, source, problems)
+    check_results(kemt, source, problems)
+    for problem in problems:
+        print("FAIL:", problem)
+    if not problems:
+        print("PASS: signals, --timeout and results that cannot be written end kemt as they should")
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
