@@ -187,6 +187,8 @@ int main(int argc, char** argv) {
     placeFontOfReplay(options, session);
   }
 
+  // A signal from here on, while the files are made, ends the run at its first turn.
+  kemt::catchStopSignals();
   std::string error;
   const std::unique_ptr<kemt::Session> run = kemt::Session::create(std::move(session), error);
   if (!run) {
@@ -202,7 +204,6 @@ int main(int argc, char** argv) {
     }
     run->machine().trace = &trace->trace();
   }
-  kemt::catchStopSignals();
   const kemt::SessionResult result = run->run();
   if (!writeResults(options, run->machine(), result.reason, trace.get())) return kemt::exit_status::NOT_WRITTEN;
   return result.exitStatus;

@@ -49,6 +49,9 @@ TEST(Options, BadCommandLinesExitWithStatusTwo) {
       {{"--until", "1e13", "OS.OS"}, nullptr},  // beyond the longest time: would overflow the clock
       {{"--until", "1000000000.5", "OS.OS"}, nullptr},
       {{"OS.OS"}, "--until 1e300"},
+      {{"--timeout", "nan", "OS.OS"}, nullptr},
+      {{"--timeout", "-1", "OS.OS"}, nullptr},
+      {{"--timeout", "1e13", "OS.OS"}, nullptr},
       {{"--scale", "1e30", "OS.OS"}, nullptr},
       {{"--trace", "t.txt", "--trace-slot", "4294967297", "OS.OS"}, nullptr},
       {{"--bogus", "OS.OS"}, nullptr},
@@ -65,9 +68,10 @@ TEST(Options, BadCommandLinesExitWithStatusTwo) {
 
 TEST(Options, TimesFromZeroToTheLongestAreTaken) {
   for (const char* seconds : {"0", "1e9", "0.000001"}) {
-    const OptionsOutcome outcome = parse({"--until", seconds, "OS.OS"});
+    const OptionsOutcome outcome = parse({"--until", seconds, "--timeout", seconds, "OS.OS"});
     ASSERT_TRUE(outcome.options) << seconds;
     EXPECT_EQ(outcome.options->untilSeconds, std::stod(seconds));
+    EXPECT_EQ(outcome.options->timeoutSeconds, std::stod(seconds));
   }
 }
 
