@@ -7,7 +7,8 @@ namespace kemt::exit_status {
 
 constexpr int NORMAL = 0;
 constexpr int FATAL = 1;        // the run ended after the fatal error screen
-constexpr int BAD_OPTIONS = 2;  // nothing ran: bad options, or a file to read or write that cannot be
+// Nothing ran: bad options, a file that cannot be read or created, no window.
+constexpr int BAD_OPTIONS = 2;
 // A result asked for (--dump, --screenshot, --audio-out, --record, --trace,
 // --print-screen) could not be written whole when the run ended; this wins
 // over the status of the end.

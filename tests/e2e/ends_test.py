@@ -126,7 +126,7 @@ def check_timeouts(kemt, source, problems):
             problems.append(f"--timeout 0.3 took {seconds:.1f} s")
     # A host command that runs on keeps the machine from its next turn.
     with tempfile.TemporaryDirectory(prefix="kemt-ends-") as work:
-        prepare(work, source, "SHELL\r\nsleep 6\r\nEND\r\n")
+        prepare(work, source, "SHELL\r\nsleep 4\r\nEND\r\n")
         completed, seconds = run_for(kemt, work, ["--host-shell", "--timeout", "0.1", "--dump", "dump.json"])
         if completed.returncode != 124 or "did not end" not in completed.stderr:
             problems.append(f"--timeout in a host command: exit status {completed.returncode}: "
