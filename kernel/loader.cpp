@@ -14,6 +14,7 @@ void loadProgramFile(Machine& machine, int fileNumber, int slot) {
     text += ProgramText::LINE_END;
   } while (!files.atEnd(fileNumber));
   Slot& loaded = machine.slots[std::size_t(slot)];
+  machine.errorContext.keepAppendedText();
   loaded.programText = ProgramText(std::move(text));
   loaded.sourceFile = files.hostPath(fileNumber);
   loaded.lastCommandLine = 0;

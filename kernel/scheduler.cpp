@@ -94,7 +94,8 @@ void interpretStep(Machine& machine) {
       taskManager(machine);
       return;
     }
-    machine.errorContext.set(error_text::IN_COMMAND, commandText);
+    // The line lives as long as its program's text, which is kept when it goes.
+    machine.errorContext.setBorrowing(error_text::IN_COMMAND, commandText);
     if (machine.trace == nullptr) [[likely]] {
       executeCommand(machine, step, line);
     } else {

@@ -32,11 +32,6 @@ Clock::Clock(ClockMode mode, int startSecondOfDay, CalendarDate startDate)
       startDate_(startDate),
       realStartNanos_(steadyNanos()) {}
 
-int64_t Clock::nowMicros() const {
-  if (mode_ == ClockMode::Real) return realMicros();
-  return virtualMicros_;
-}
-
 // The host's clock stops for the machine while paused, whether it drives
 // machine time directly or sets the pace of a recorded run.
 void Clock::pause() {

@@ -43,7 +43,7 @@ class Clock {
 
   ClockMode mode() const { return mode_; }
   // Microseconds of machine time since the machine started.
-  int64_t nowMicros() const;
+  int64_t nowMicros() const { return mode_ == ClockMode::Real ? realMicros() : virtualMicros_; }
   // One command line was fetched: virtual time moves on by FETCH_MICROS,
   // paced time by the pace.
   void countFetch() {

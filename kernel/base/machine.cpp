@@ -24,6 +24,7 @@ void Machine::endProgram(int slot, ProgramEnd how) {
     ended.windowFixed = false;
   }
   ended.nextLine = 0;
+  errorContext.keepAppendedText();  // it may name a line of the text that goes
   ended.programText = ProgramText();
   ended.fileName.clear();
   ended.sourceFile.clear();

@@ -47,7 +47,7 @@ class Machine {
   std::int64_t shownCommandRate = 0; // the rate the last statistics tick measured
   std::int64_t programBytes = 0;
   bool showSysInfo = false;
-  std::string lastKey;
+  KeyText lastKey;
   bool unknownCommandMode = false;
   ErrorContext errorContext;
   float calcResult = 0;

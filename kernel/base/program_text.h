@@ -42,25 +42,40 @@ class ProgramText {
 
   // The first line at or after `from` whose text, as written, equals the
   // upper-cased text of line `labelLine`; NOT_FOUND when there is none.
-  std::size_t findLabel(std::size_t labelLine, std::size_t from) const;
-  // The first line at or after `from` that reads ENDIF in any letter case.
-  std::size_t findEndIf(std::size_t from) const;
+  // The search from the top, as every "GOTO" makes it, was made at load.
+  std::size_t findLabel(std::size_t labelLine, std::size_t from) const {
+    if (from != 0) return findLabelAfter(labelLine, from);
+    const std::uint32_t target = lines_[labelLine].firstLabel;
+    return target == NO_LINE ? NOT_FOUND : target;
+  }
+  // The first line at or after `from` that reads ENDIF in any letter case;
+  // made at load for every line.
+  std::size_t findEndIf(std::size_t from) const {
+    if (from >= endIfFrom_.size()) return NOT_FOUND;
+    const std::uint32_t target = endIfFrom_[from];
+    return target == NO_LINE ? NOT_FOUND : target;
+  }
   // The first line that reads REPAIR in any letter case; NOT_FOUND when there is none.
   std::size_t repairLine() const { return repairLine_; }
 
  private:
+  static constexpr std::uint32_t NO_LINE = UINT32_MAX;
+
   struct Line {
     std::uint32_t start;
     std::uint32_t length;
     std::int32_t labelTargets;  // index into targets_, or -1
+    std::uint32_t firstLabel;   // the first of those targets, or NO_LINE
     LineFacts facts;
   };
+
+  std::size_t findLabelAfter(std::size_t labelLine, std::size_t from) const;
 
   std::string text_;
   std::string upper_;
   std::vector<Line> lines_;
   std::vector<std::vector<std::uint32_t>> targets_;  // ascending line numbers per distinct text
-  std::vector<std::uint32_t> endIfLines_;
+  std::vector<std::uint32_t> endIfFrom_;  // per line and one past the last: the next ENDIF line or NO_LINE
   std::size_t repairLine_ = NOT_FOUND;
 };
 
