@@ -79,6 +79,12 @@ void capture(Machine& machine, std::string_view commandText, int lines) {
 // lookup before every command tests no guard.
 const HandlerTable COMMAND_HANDLERS = handlersById();
 
+ProgramText runnableProgramText(std::string text) {
+  ProgramText program(std::move(text));
+  program.bindHandlers(COMMAND_HANDLERS);
+  return program;
+}
+
 void executeCapturingCommand(Machine& machine, Step& step, std::size_t line) {
   const ProgramText& program = machine.current().programText;
   const CutCommand cut = cutAtApostrophe(program.upperLine(line));

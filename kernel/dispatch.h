@@ -27,8 +27,10 @@ inline void executeCommand(Machine& machine, Step& step, std::size_t line) {
     executeCapturingCommand(machine, step, line);
     return;
   }
-  const CommandId id = machine.current().programText.facts(line).command;
-  if (const CommandHandler handler = COMMAND_HANDLERS[std::size_t(id)]) handler(machine, step);
+  if (const CommandHandler handler = machine.current().programText.handler(line)) handler(machine, step);
 }
+
+// A program's text with the handler of each line's command bound, ready to run.
+ProgramText runnableProgramText(std::string text);
 
 }  // namespace kemt

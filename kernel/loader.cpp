@@ -1,6 +1,7 @@
 #include "kernel/loader.h"
 
 #include "kernel/base/error_context.h"
+#include "kernel/dispatch.h"
 
 namespace kemt {
 
@@ -15,7 +16,7 @@ void loadProgramFile(Machine& machine, int fileNumber, int slot) {
   } while (!files.atEnd(fileNumber));
   Slot& loaded = machine.slots[std::size_t(slot)];
   machine.errorContext.keepAppendedText();
-  loaded.programText = ProgramText(std::move(text));
+  loaded.programText = runnableProgramText(std::move(text));
   loaded.sourceFile = files.hostPath(fileNumber);
   loaded.lastCommandLine = 0;
 }

@@ -106,13 +106,15 @@ void interpretStep(Machine& machine) {
 
 void schedulerLoop(Machine& machine) {
   for (;;) {
-    if (machine.nextRunningSlot(machine.schedPos) == 0) {
+    int next = machine.nextRunningSlot(machine.schedPos);
+    if (next == 0) {
       waitWithoutPrograms(machine);
       continue;
     }
+    const std::uint32_t runningBefore = machine.runningSlots();
     windowManagerStep(machine, machine.curSlot);
     // The window manager may have closed the last program.
-    const int next = machine.nextRunningSlot(machine.schedPos);
+    if (machine.runningSlots() != runningBefore) next = machine.nextRunningSlot(machine.schedPos);
     if (next == 0) continue;
     machine.schedPos = next;
     machine.curSlot = next;

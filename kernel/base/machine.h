@@ -73,6 +73,8 @@ class Machine {
   // The next scheduled slot after `after` that is running, wrapping from 19 to
   // 1; 0 when no slot from 1 to 19 runs.
   int nextRunningSlot(int after) const;
+  // Bit n set: slot n holds a program. Changes whenever a program starts or ends.
+  std::uint32_t runningSlots() const { return runningMask_; }
 
  private:
   std::uint32_t runningMask_ = 0;  // bit n: slot n is running

@@ -19,7 +19,7 @@ ProgramText::ProgramText(std::string text) : text_(std::move(text)), upper_(toUp
   while (start < text_.size()) {
     std::size_t end = text_.find(LINE_END, start);
     if (end == std::string::npos) end = text_.size();  // only when built from a text without its last LINE_END
-    Line line{std::uint32_t(start), std::uint32_t(end - start), -1, NO_LINE, {}};
+    Line line{nullptr, std::uint32_t(start), std::uint32_t(end - start), -1, NO_LINE, {}};
     line.facts = lineFactsOf(std::string_view(upper_).substr(start, end - start));
     if (line.facts.word == OperandWord::Repair && repairLine_ == NOT_FOUND) repairLine_ = lines_.size();
     lines_.push_back(line);
@@ -41,10 +41,15 @@ ProgramText::ProgramText(std::string text) : text_(std::move(text)), upper_(toUp
       lines_[i].firstLabel = targets_[std::size_t(found->second)].front();
     }
   }
+  lineCount_ = lines_.size();
   endIfFrom_.assign(lines_.size() + 1, NO_LINE);
   for (std::size_t i = lines_.size(); i-- > 0;) {
     endIfFrom_[i] = lines_[i].facts.word == OperandWord::EndIf ? std::uint32_t(i) : endIfFrom_[i + 1];
   }
+}
+
+void ProgramText::bindHandlers(std::span<const CommandHandler> handlersById) {
+  for (Line& line : lines_) line.handler = handlersById[std::size_t(line.facts.command)];
 }
 
 std::size_t ProgramText::findLabelAfter(std::size_t labelLine, std::size_t from) const {
