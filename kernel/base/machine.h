@@ -70,14 +70,16 @@ class Machine {
   // Frees a slot after its program ended, clears its text, name and
   // variables, and asks for a repair of all windows.
   void endProgram(int slot, ProgramEnd how);
-  // The next scheduled slot after `after` that is running, wrapping from 19 to
-  // 1; 0 when no slot from 1 to 19 runs.
-  int nextRunningSlot(int after) const;
+  // The next scheduled slot after `after` (0 to 20) that is running,
+  // wrapping from 19 to 1; 0 when no slot from 1 to 19 runs. Asked before
+  // every step, so it is a table that changes when a program starts or ends.
+  int nextRunningSlot(int after) const { return nextRunning_[std::size_t(after)]; }
   // Bit n set: slot n holds a program. Changes whenever a program starts or ends.
   std::uint32_t runningSlots() const { return runningMask_; }
 
  private:
   std::uint32_t runningMask_ = 0;  // bit n: slot n is running
+  std::array<std::uint8_t, MAX_SLOTS + 1> nextRunning_{};  // nextRunningSlot() by `after`
 };
 
 }  // namespace kemt
