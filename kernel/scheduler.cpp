@@ -7,6 +7,7 @@
 #include "kernel/base/waits.h"
 #include "kernel/command_trace.h"
 #include "kernel/dispatch.h"
+#include "kernel/idle.h"
 #include "kernel/loader.h"
 #include "kernel/task_manager.h"
 #include "lang/syntax/numbers.h"
@@ -105,6 +106,9 @@ void interpretStep(Machine& machine) {
 }
 
 void schedulerLoop(Machine& machine) {
+  // A clock that follows the host's is a window's: there an idle machine
+  // sleeps. A virtual clock jumps over every wait instead.
+  startIdleWatch(machine, machine.pc.clock.mode() == ClockMode::Paced ? IdleSleep::On : IdleSleep::Off);
   for (;;) {
     int next = machine.nextRunningSlot(machine.schedPos);
     if (next == 0) {
@@ -118,6 +122,7 @@ void schedulerLoop(Machine& machine) {
     if (next == 0) continue;
     machine.schedPos = next;
     machine.curSlot = next;
+    watchForIdle(machine);
     interpretStep(machine);
   }
 }

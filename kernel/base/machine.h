@@ -10,6 +10,7 @@
 #include "gfx/drawing_state.h"
 #include "gui/mouse_state.h"
 #include "kernel/base/error_context.h"
+#include "kernel/base/idle_watch.h"
 #include "kernel/base/slot_table.h"
 #include "lang/data_cells.h"
 #include "lang/directory_search.h"
@@ -53,6 +54,7 @@ class Machine {
   float calcResult = 0;
   std::int64_t commandsFetched = 0;  // every command line interpretStep fetched, empty ones included
   CommandTrace* trace = nullptr;     // when set, every command executed is traced there
+  IdleWatch idleWatch;
 
   DrawingState drawing;
   int winStyle = 2;                  // how windows, boxes and text are drawn, 1 to 4
