@@ -1,7 +1,7 @@
-// Commands per second of a tight loop on the clocks of the window, without
-// SDL: a stand-in front end follows the host's time as the window does, on
-// the real clock as without --record, and on the paced clock with the
-// recorder in front as with --record. Each run lasts half a second of host time.
+// Commands per second of a tight loop on the window's paced clock, without
+// SDL: a stand-in front end follows the host's time as the window does,
+// without and with the recorder in front, as without and with --record.
+// Each run lasts half a second of host time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -18,6 +18,8 @@
 namespace {
 
 constexpr std::int64_t SERVICE_INTERVAL_MICROS = 2'000;  // as the window's
+constexpr std::uint64_t PACED_SERVICE_TURNS = 128;
+constexpr auto PACED_SERVICE_INTERVAL = std::chrono::milliseconds(2);
 constexpr auto RUN_TIME = std::chrono::milliseconds(500);
 
 // The window's turns without a window: a key to pass the start delay, the
@@ -25,13 +27,18 @@ constexpr auto RUN_TIME = std::chrono::milliseconds(500);
 class StandInWindow final : public kemt::HostLink {
  public:
   std::int64_t service(kemt::Pc& pc) override {
+    pc.serviceAtTurn(pc.turns() + PACED_SERVICE_TURNS);
+    const auto now = std::chrono::steady_clock::now();
+    if (pc.clock.nowMicros() < dueMicros_ && now - lastService_ < PACED_SERVICE_INTERVAL) return dueMicros_;
+    lastService_ = now;
     pc.clock.followHost(kemt::MachineActivity::Running);
     if (!keyGiven_) {
       pc.input.pressKey({' ', 0x39});
       keyGiven_ = true;
     }
-    if (std::chrono::steady_clock::now() - started_ >= RUN_TIME) throw kemt::Halt{kemt::EndReason::Until};
-    return pc.clock.nowMicros() + SERVICE_INTERVAL_MICROS;
+    if (now - started_ >= RUN_TIME) throw kemt::Halt{kemt::EndReason::Until};
+    dueMicros_ = pc.clock.nowMicros() + SERVICE_INTERVAL_MICROS;
+    return dueMicros_;
   }
   std::int64_t idle(kemt::Pc& pc, std::int64_t, kemt::WakeOn) override { return service(pc); }
   void report(std::string_view) override {}
@@ -39,10 +46,12 @@ class StandInWindow final : public kemt::HostLink {
 
  private:
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point lastService_;
+  std::int64_t dueMicros_ = 0;
   bool keyGiven_ = false;
 };
 
-// Whether the run is recorded, on the paced clock, or not, on the real one.
+// Whether the run is recorded.
 enum class Recording { Off, On };
 
 void runWindowLoop(benchmark::State& state, Recording recording) {
@@ -52,7 +61,7 @@ void runWindowLoop(benchmark::State& state, Recording recording) {
   std::int64_t commands = 0;
   for (auto _ : state) {
     StandInWindow window;
-    const kemt::ClockMode mode = recording == Recording::On ? kemt::ClockMode::Paced : kemt::ClockMode::Real;
+    const kemt::ClockMode mode = kemt::ClockMode::Paced;
     std::string error;
     std::unique_ptr<kemt::SessionRecorder> recorder;
     if (recording == Recording::On) {

@@ -63,7 +63,7 @@ void commandGetCurser(Machine& machine, Step&) {
 }
 
 void commandQuickInput(Machine& machine, Step&) {
-  machine.current().texts[0] = machine.lastKey;
+  machine.current().texts[0] = machine.lastKey.view();
 }
 
 // Edits a line at a window position until Enter, echoing each key in the

@@ -5,11 +5,6 @@
 #include "platform/bios/service_numbers.h"
 
 namespace kemt {
-namespace {
-
-
-}  // namespace
-
 void interruptThunk(Machine& machine, int interruptNumber, int ax, int bx, int cx, int dx) {
   RegisterBlock registers;
   registers.ax = std::uint16_t(ax);
@@ -20,12 +15,6 @@ void interruptThunk(Machine& machine, int interruptNumber, int ax, int bx, int c
   machine.mouseState.mouseX = std::int16_t(registers.cx);
   machine.mouseState.mouseY = std::int16_t(registers.dx);
   machine.mouseState.mouseButtons = registers.bx;
-}
-
-void pollMouse(Machine& machine) {
-  interruptThunk(machine, interrupt::MOUSE_DRIVER, mouse_function::GET_POSITION_AND_BUTTONS, 0, 0,
-                 0);
-  machine.dataCells.ramCells[ram_cell::MOUSE_BUTTONS] = machine.mouseState.mouseButtons;
 }
 
 void showPointer(Machine& machine) {

@@ -5,14 +5,22 @@
 #include <cstdint>
 
 #include "gui/mouse_state.h"
+#include "kernel/base/machine.h"
+#include "lang/data_cells.h"
 
 namespace kemt {
 
-class Machine;
-
 void interruptThunk(Machine& machine, int interruptNumber, int ax, int bx, int cx, int dx);
-// Position and buttons; the buttons also go to data cell 13.
-void pollMouse(Machine& machine);
+// Position and buttons; the buttons also go to data cell 13. The answer of
+// interrupt 33h function 3, read from the driver without a register block:
+// the window manager polls before every command.
+inline void pollMouse(Machine& machine) {
+  const MouseDriver& driver = machine.pc.mouseDriver;
+  machine.mouseState.mouseX = std::int16_t(driver.x());
+  machine.mouseState.mouseY = std::int16_t(driver.y());
+  machine.mouseState.mouseButtons = driver.buttons();
+  machine.dataCells.ramCells[ram_cell::MOUSE_BUTTONS] = machine.mouseState.mouseButtons;
+}
 void showPointer(Machine& machine);
 void hidePointer(Machine& machine);
 void setPointerPos(Machine& machine, int x, int y);

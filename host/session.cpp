@@ -49,12 +49,13 @@ void settleStart(SessionOptions& options) {
   options.startDate = start.date;
 }
 
-// How the machine's clock runs: virtual headless, real in a window, paced
-// in a window that records, and as the recording's in a replay.
+// How the machine's clock runs: virtual headless, paced in a window (so
+// that a command reads no host clock and a recording can give the same
+// times again), and as the recording's in a replay.
 ClockMode clockModeOf(const SessionOptions& options) {
   if (options.replay) return options.replay->header.clockMode;
   if (options.frontEnd == FrontEnd::Headless) return ClockMode::Virtual;
-  return options.recordFile ? ClockMode::Paced : ClockMode::Real;
+  return ClockMode::Paced;
 }
 
 // The clock a machine starts with.

@@ -42,22 +42,11 @@ void SessionRecorder::attach(Pc& pc, HostLink& frontEnd) {
 }
 
 std::int64_t SessionRecorder::service(Pc& pc) {
-  if (pc.clock.mode() == ClockMode::Paced) {
-    pc.serviceAtTurn(pc.turns() + PACED_SERVICE_TURNS);
-    const auto now = std::chrono::steady_clock::now();
-    if (pc.clock.nowMicros() < frontEndDueMicros_ && now - lastServiceTime_ < PACED_SERVICE_INTERVAL) {
-      return frontEndDueMicros_;
-    }
-    lastServiceTime_ = now;
-  }
-  frontEndDueMicros_ = recordTurn(pc, [&] { return frontEnd_->service(pc); });
-  return frontEndDueMicros_;
+  return recordTurn(pc, [&] { return frontEnd_->service(pc); });
 }
 
 std::int64_t SessionRecorder::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) {
-  frontEndDueMicros_ = recordTurn(pc, [&] { return frontEnd_->idle(pc, deadlineMicros, wake); });
-  lastServiceTime_ = std::chrono::steady_clock::now();
-  return frontEndDueMicros_;
+  return recordTurn(pc, [&] { return frontEnd_->idle(pc, deadlineMicros, wake); });
 }
 
 template <typename Turn>

@@ -4,7 +4,6 @@
 // machine in that turn: the clock's jump and pace, the keys and the mouse
 // state that came in, and a halt. Together with the header (everything the
 // machine started with) the file is all a replay needs.
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -29,12 +28,6 @@ class SessionRecorder final : public HostLink, private InputWatcher {
   // before the PC's first turn. The PC goes before the recorder.
   void attach(Pc& pc, HostLink& frontEnd);
 
-  // On a paced clock the front end gets a turn at least every
-  // PACED_SERVICE_INTERVAL of host time, however slowly machine time runs
-  // (commands that each take long): the PC calls every PACED_SERVICE_TURNS
-  // turns, and a look at the host's clock says whether to pass the turn on.
-  static constexpr std::uint64_t PACED_SERVICE_TURNS = 128;
-  static constexpr std::chrono::milliseconds PACED_SERVICE_INTERVAL{2};
   std::int64_t service(Pc& pc) override;
   std::int64_t idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) override;
   void report(std::string_view line) override { frontEnd_->report(line); }
@@ -67,8 +60,6 @@ class SessionRecorder final : public HostLink, private InputWatcher {
   std::string pending_;  // lines of the turn, written together
   std::uint64_t lastTurn_ = 0;
   bool finished_ = false;
-  std::int64_t frontEndDueMicros_ = 0;  // when the front end asked for its next turn
-  std::chrono::steady_clock::time_point lastServiceTime_;
   // What came in during the turn.
   std::vector<KeyStroke> keys_;
   bool moved_ = false;

@@ -19,6 +19,14 @@ namespace kemt {
 namespace {
 
 constexpr std::int64_t SERVICE_INTERVAL_MICROS = 2'000;  // how often input is looked at
+// The window's clock is paced: machine time moves on by a pace per command
+// and meets the host's clock at the window's turns, so that a command reads
+// no host clock. The window gets a turn at least every PACED_SERVICE_INTERVAL
+// of host time, however slowly machine time runs (commands that each take
+// long): the PC calls every PACED_SERVICE_TURNS turns, and one look at the
+// host's clock says whether the turn is due.
+constexpr std::uint64_t PACED_SERVICE_TURNS = 128;
+constexpr std::chrono::milliseconds PACED_SERVICE_INTERVAL{2};
 constexpr std::uint32_t FRAME_INTERVAL_MS = 16;          // presents at most at about 60 Hz
 constexpr std::uint32_t LONGEST_SLEEP_MS = 10;
 constexpr PixelSize TEXT_SCREEN{640, 400};  // what the window shows first
@@ -111,6 +119,8 @@ PixelSize usableDisplaySize(int displayIndex) {
 }  // namespace
 
 struct WindowHost::Window {
+  std::int64_t serviceDueMicros = 0;  // machine time of the window's next turn
+  std::chrono::steady_clock::time_point lastServiceTime;  // the host's time at its last turn
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
@@ -440,6 +450,18 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, const Win
 }
 
 std::int64_t WindowHost::service(Pc& pc) {
+  pc.serviceAtTurn(pc.turns() + PACED_SERVICE_TURNS);
+  const auto hostNow = std::chrono::steady_clock::now();
+  if (pc.clock.nowMicros() < window_->serviceDueMicros &&
+      hostNow - window_->lastServiceTime < PACED_SERVICE_INTERVAL) {
+    return window_->serviceDueMicros;
+  }
+  window_->lastServiceTime = hostNow;
+  window_->serviceDueMicros = serviceTurn(pc);
+  return window_->serviceDueMicros;
+}
+
+std::int64_t WindowHost::serviceTurn(Pc& pc) {
   pc.clock.followHost(MachineActivity::Running);
   window_->checkEnd(pc);
   window_->input->deliverDue(pc);
@@ -471,7 +493,10 @@ std::int64_t WindowHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) 
       if (window_->handle(event, pc) && wake == WakeOn::InputOrDeadline) break;
     }
   }
-  return pc.clock.nowMicros() + (window_->inspector.paused() ? 0 : SERVICE_INTERVAL_MICROS);
+  window_->lastServiceTime = std::chrono::steady_clock::now();
+  window_->serviceDueMicros =
+      pc.clock.nowMicros() + (window_->inspector.paused() ? 0 : SERVICE_INTERVAL_MICROS);
+  return window_->serviceDueMicros;
 }
 
 void WindowHost::inspect(const Machine& machine) { window_->inspector.attach(machine); }

@@ -54,6 +54,8 @@ class WindowHost final : public HostLink {
 
  private:
   explicit WindowHost(std::unique_ptr<Window> window);
+  // The window's turn while the machine runs: input, sound, the picture.
+  std::int64_t serviceTurn(Pc& pc);
   std::unique_ptr<Window> window_;
 };
 

@@ -26,23 +26,19 @@ const CommandTable* const COMMAND_TABLES[] = {
     &WAVE_COMMANDS,
 };
 
-using HandlerTable = std::array<CommandHandler, std::size_t(CommandId::Count)>;
-
-const HandlerTable& handlers() {
-  static const HandlerTable table = [] {
-    HandlerTable byId{};
-    for (const CommandTable* commands : COMMAND_TABLES) {
-      for (const CommandEntry& entry : *commands) byId[std::size_t(entry.id)] = entry.handler;
-    }
-    return byId;
-  }();
-  return table;
+HandlerTable handlersById() {
+  HandlerTable byId{};
+  for (const CommandTable* commands : COMMAND_TABLES) {
+    for (const CommandEntry& entry : *commands) byId[std::size_t(entry.id)] = entry.handler;
+  }
+  return byId;
 }
+
 
 // Runs the line's handler, if its keyword has one; true when the command
 // handled the line, which every handler that returns has done.
 bool runHandler(Machine& machine, Step& step, CommandId id) {
-  const CommandHandler handler = handlers()[std::size_t(id)];
+  const CommandHandler handler = COMMAND_HANDLERS[std::size_t(id)];
   if (handler == nullptr) return false;
   handler(machine, step);
   return true;
@@ -79,12 +75,18 @@ void capture(Machine& machine, std::string_view commandText, int lines) {
 
 }  // namespace
 
-void executeCommand(Machine& machine, Step& step, std::size_t line) {
+// Built before main from tables that are constant from the start, so the
+// lookup before every command tests no guard.
+const HandlerTable COMMAND_HANDLERS = handlersById();
+
+ProgramText runnableProgramText(std::string text) {
+  ProgramText program(std::move(text));
+  program.bindHandlers(COMMAND_HANDLERS);
+  return program;
+}
+
+void executeCapturingCommand(Machine& machine, Step& step, std::size_t line) {
   const ProgramText& program = machine.current().programText;
-  if (!machine.unknownCommandMode) {
-    runHandler(machine, step, program.facts(line).command);
-    return;
-  }
   const CutCommand cut = cutAtApostrophe(program.upperLine(line));
   const bool handled = runHandler(machine, step, lookupCommand(cut.text));
   if (step.ended) return;

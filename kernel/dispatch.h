@@ -1,15 +1,36 @@
 #pragma once
 // Running one command line: matching its keyword, calling the command, and
 // the capture of unknown lines into the data cells.
+#include <array>
 #include <cstddef>
 
 #include "kernel/base/command_table.h"
+#include "kernel/base/machine.h"
 
 namespace kemt {
 
-// Runs the command of a fetched line of the executing program: apostrophe
-// processing while the capture is on, the keyword's command, and the capture
-// of a line no command handled.
-void executeCommand(Machine& machine, Step& step, std::size_t line);
+// The handler of every command the system serves, by its id; empty for the
+// ids no command serves, which leave their lines unknown.
+using HandlerTable = std::array<CommandHandler, std::size_t(CommandId::Count)>;
+extern const HandlerTable COMMAND_HANDLERS;
+
+// Runs the command of a fetched line while the capture of unknown lines is
+// on: apostrophe processing, the keyword's command, and the capture of a
+// line no command handled.
+void executeCapturingCommand(Machine& machine, Step& step, std::size_t line);
+
+// Runs the command of a fetched line of the executing program. Inline: it
+// runs before every command, and a line's command was found when the
+// program was loaded.
+inline void executeCommand(Machine& machine, Step& step, std::size_t line) {
+  if (machine.unknownCommandMode) [[unlikely]] {
+    executeCapturingCommand(machine, step, line);
+    return;
+  }
+  if (const CommandHandler handler = machine.current().programText.handler(line)) handler(machine, step);
+}
+
+// A program's text with the handler of each line's command bound, ready to run.
+ProgramText runnableProgramText(std::string text);
 
 }  // namespace kemt

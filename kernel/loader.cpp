@@ -1,6 +1,7 @@
 #include "kernel/loader.h"
 
 #include "kernel/base/error_context.h"
+#include "kernel/dispatch.h"
 
 namespace kemt {
 
@@ -14,7 +15,8 @@ void loadProgramFile(Machine& machine, int fileNumber, int slot) {
     text += ProgramText::LINE_END;
   } while (!files.atEnd(fileNumber));
   Slot& loaded = machine.slots[std::size_t(slot)];
-  loaded.programText = ProgramText(std::move(text));
+  machine.errorContext.keepAppendedText();
+  loaded.programText = runnableProgramText(std::move(text));
   loaded.sourceFile = files.hostPath(fileNumber);
   loaded.lastCommandLine = 0;
 }

@@ -43,6 +43,7 @@ void commandKexExec(Machine& machine, Step& step) {
   Slot& target = machine.slots[std::size_t(slot)];
   target.nextLine = 0;
   machine.setRunning(slot, true);
+  machine.errorContext.keepAppendedText();
   target.programText = ProgramText();
   target.fileName = name;
   loadProgramFile(machine, file_number::PROGRAM, slot);

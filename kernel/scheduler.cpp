@@ -7,6 +7,7 @@
 #include "kernel/base/waits.h"
 #include "kernel/command_trace.h"
 #include "kernel/dispatch.h"
+#include "kernel/idle.h"
 #include "kernel/loader.h"
 #include "kernel/task_manager.h"
 #include "lang/syntax/numbers.h"
@@ -94,7 +95,8 @@ void interpretStep(Machine& machine) {
       taskManager(machine);
       return;
     }
-    machine.errorContext.set(error_text::IN_COMMAND, commandText);
+    // The line lives as long as its program's text, which is kept when it goes.
+    machine.errorContext.setBorrowing(error_text::IN_COMMAND, commandText);
     if (machine.trace == nullptr) [[likely]] {
       executeCommand(machine, step, line);
     } else {
@@ -104,17 +106,23 @@ void interpretStep(Machine& machine) {
 }
 
 void schedulerLoop(Machine& machine) {
+  // A clock that follows the host's is a window's: there an idle machine
+  // sleeps. A virtual clock jumps over every wait instead.
+  startIdleWatch(machine, machine.pc.clock.mode() == ClockMode::Paced ? IdleSleep::On : IdleSleep::Off);
   for (;;) {
-    if (machine.nextRunningSlot(machine.schedPos) == 0) {
+    int next = machine.nextRunningSlot(machine.schedPos);
+    if (next == 0) {
       waitWithoutPrograms(machine);
       continue;
     }
+    const std::uint32_t runningBefore = machine.runningSlots();
     windowManagerStep(machine, machine.curSlot);
     // The window manager may have closed the last program.
-    const int next = machine.nextRunningSlot(machine.schedPos);
+    if (machine.runningSlots() != runningBefore) next = machine.nextRunningSlot(machine.schedPos);
     if (next == 0) continue;
     machine.schedPos = next;
     machine.curSlot = next;
+    watchForIdle(machine);
     interpretStep(machine);
   }
 }

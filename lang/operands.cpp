@@ -6,37 +6,6 @@
 
 namespace kemt {
 
-std::size_t readLineIndex(Machine& machine) {
-  Slot& slot = machine.current();
-  if (slot.atEnd()) raiseRuntimeError();
-  return slot.nextLine++;
-}
-
-std::string_view readTextOperand(Machine& machine) {
-  const std::size_t line = readLineIndex(machine);
-  return machine.current().programText.line(line);
-}
-
-float numberOf(const LineFacts& facts) {
-  if (facts.numberOverflows) raiseRuntimeError();
-  return facts.number;
-}
-
-float valueOf(Machine& machine, const LineFacts& facts) {
-  if (isNumberVariable(facts.word)) return numberVariable(machine, facts.word);
-  return numberOf(facts);
-}
-
-float readOperand(Machine& machine) {
-  const std::size_t line = readLineIndex(machine);
-  Slot& slot = machine.current();
-  const LineFacts& facts = slot.programText.facts(line);
-  const float value = facts.word == OperandWord::SetCol ? float(machine.drawing.currentColour)
-                                                        : valueOf(machine, facts);
-  ++slot.lineCounter;
-  return value;
-}
-
 std::int16_t roundOrRaise(float value) {
   const auto rounded = roundToInteger(value);
   if (!rounded) raiseRuntimeError();
@@ -52,11 +21,6 @@ Rect readRectOperands(Machine& machine) {
   rect.x2 = readIntegerOperand(machine);
   rect.y2 = readIntegerOperand(machine);
   return rect;
-}
-
-float checkedResult(float value) {
-  if (!std::isfinite(value)) raiseRuntimeError();
-  return value;
 }
 
 std::string nameOperand(Machine& machine, std::size_t line) {

@@ -2,6 +2,7 @@
 // Reading a command's operand lines from the executing program, and the
 // number rules that turn operands into values. A missing line, an
 // overflowing number or an integer out of range is a run-time error.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,28 +13,18 @@
 
 namespace kemt {
 
-// Reads the next line of the executing program and moves past it; returns
-// its index in the program text. Past the end of the text it raises a run-time error.
-std::size_t readLineIndex(Machine& machine);
-// The next line as written.
-std::string_view readTextOperand(Machine& machine);
-// The next line as a number: a number variable's value for VAR1 to VAR4, the
-// drawing colour for SETCOL, otherwise the number the line reads as. Counts
-// the line in lineCounter.
-float readOperand(Machine& machine);
 // A numeric operand rounded to a 16-bit integer.
 std::int16_t readIntegerOperand(Machine& machine);
 // Four integer operands, x1, y1, x2 and y2, as most drawing and window commands take them.
 Rect readRectOperands(Machine& machine);
 
-// The value a line's text reads as (the number only, no variable).
-float numberOf(const LineFacts& facts);
-// The number variable's value for VAR1 to VAR4, otherwise the number the line reads as.
-float valueOf(Machine& machine, const LineFacts& facts);
 // Rounds to a 16-bit integer, halves to even; out of range is a run-time error.
 std::int16_t roundOrRaise(float value);
 // A float result of arithmetic; infinity or not-a-number is a run-time error.
-float checkedResult(float value);
+inline float checkedResult(float value) {
+  if (!std::isfinite(value)) raiseRuntimeError();
+  return value;
+}
 
 // The executing program's variables.
 inline float& numberVariable(Machine& machine, OperandWord word) {
@@ -41,6 +32,47 @@ inline float& numberVariable(Machine& machine, OperandWord word) {
 }
 inline std::string& textVariable(Machine& machine, OperandWord word) {
   return machine.current().texts[std::size_t(textVariableIndex(word))];
+}
+
+// The operand reads run several times per command, so they are inline.
+
+// Reads the next line of the executing program and moves past it; returns
+// its index in the program text. Past the end of the text it raises a run-time error.
+inline std::size_t readLineIndex(Machine& machine) {
+  Slot& slot = machine.current();
+  if (slot.atEnd()) raiseRuntimeError();
+  return slot.nextLine++;
+}
+
+// The next line as written.
+inline std::string_view readTextOperand(Machine& machine) {
+  const std::size_t line = readLineIndex(machine);
+  return machine.current().programText.line(line);
+}
+
+// The value a line's text reads as (the number only, no variable).
+inline float numberOf(const LineFacts& facts) {
+  if (facts.numberOverflows) raiseRuntimeError();
+  return facts.number;
+}
+
+// The number variable's value for VAR1 to VAR4, otherwise the number the line reads as.
+inline float valueOf(Machine& machine, const LineFacts& facts) {
+  if (isNumberVariable(facts.word)) return numberVariable(machine, facts.word);
+  return numberOf(facts);
+}
+
+// The next line as a number: a number variable's value for VAR1 to VAR4, the
+// drawing colour for SETCOL, otherwise the number the line reads as. Counts
+// the line in lineCounter.
+inline float readOperand(Machine& machine) {
+  const std::size_t line = readLineIndex(machine);
+  Slot& slot = machine.current();
+  const LineFacts& facts = slot.programText.facts(line);
+  const float value = facts.word == OperandWord::SetCol ? float(machine.drawing.currentColour)
+                                                        : valueOf(machine, facts);
+  ++slot.lineCounter;
+  return value;
 }
 
 // The file name or pattern a line names: a text variable's text as stored,

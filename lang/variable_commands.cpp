@@ -44,20 +44,26 @@ void commandVarIsVar(Machine& machine, Step&) {
 void commandCalc(Machine& machine, Step&) {
   std::size_t leftLine, operatorLine, rightLine;
   const LineFacts& left = factsOfNextLine(machine, leftLine);
-  factsOfNextLine(machine, operatorLine);
+  const CalcOperator op = factsOfNextLine(machine, operatorLine).calcOperator;
   const LineFacts& right = factsOfNextLine(machine, rightLine);
   const float leftValue = valueOf(machine, left);
   const float rightValue = valueOf(machine, right);
-  const std::string_view op = machine.current().programText.line(operatorLine);
-  if (op == "+") {
-    machine.calcResult = checkedResult(leftValue + rightValue);
-  } else if (op == "-") {
-    machine.calcResult = checkedResult(leftValue - rightValue);
-  } else if (op == "*") {
-    machine.calcResult = checkedResult(leftValue * rightValue);
-  } else if (op == "/") {
-    if (rightValue == 0) raiseRuntimeError();  // division by zero
-    machine.calcResult = checkedResult(leftValue / rightValue);
+  switch (op) {
+    case CalcOperator::Add:
+      machine.calcResult = checkedResult(leftValue + rightValue);
+      break;
+    case CalcOperator::Subtract:
+      machine.calcResult = checkedResult(leftValue - rightValue);
+      break;
+    case CalcOperator::Multiply:
+      machine.calcResult = checkedResult(leftValue * rightValue);
+      break;
+    case CalcOperator::Divide:
+      if (rightValue == 0) raiseRuntimeError();  // division by zero
+      machine.calcResult = checkedResult(leftValue / rightValue);
+      break;
+    case CalcOperator::None:
+      break;
   }
   if (isNumberVariable(left.word)) {
     numberVariable(machine, left.word) = machine.calcResult;

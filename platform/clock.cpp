@@ -32,13 +32,8 @@ Clock::Clock(ClockMode mode, int startSecondOfDay, CalendarDate startDate)
       startDate_(startDate),
       realStartNanos_(steadyNanos()) {}
 
-int64_t Clock::nowMicros() const {
-  if (mode_ == ClockMode::Real) return realMicros();
-  return virtualMicros_;
-}
-
-// The host's clock stops for the machine while paused, whether it drives
-// machine time directly or sets the pace of a recorded run.
+// The host's clock stops for the machine while paused: a paced clock
+// following the host meets the paused moment.
 void Clock::pause() {
   if (mode_ != ClockMode::Virtual && pausedAtNanos_ < 0) pausedAtNanos_ = steadyNanos();
 }
@@ -54,7 +49,7 @@ int64_t Clock::realMicros() const {
 }
 
 void Clock::jumpTo(int64_t micros) {
-  if (mode_ == ClockMode::Real || micros <= virtualMicros_) return;
+  if (micros <= virtualMicros_) return;
   virtualMicros_ = micros;
   paceCarry_ = 0;
 }

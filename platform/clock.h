@@ -9,7 +9,6 @@ namespace kemt {
 
 enum class ClockMode {
   Virtual,  // advances only by command fetches and by jumps over waits: deterministic
-  Real,     // follows the host's steady clock
   // Advances by a pace per fetched command and by forward jumps, which the
   // front end sets to follow the host's steady clock (followHost), or a
   // replay sets from a recording: every time the machine sees can be
@@ -43,7 +42,7 @@ class Clock {
 
   ClockMode mode() const { return mode_; }
   // Microseconds of machine time since the machine started.
-  int64_t nowMicros() const;
+  int64_t nowMicros() const { return virtualMicros_; }
   // One command line was fetched: virtual time moves on by FETCH_MICROS,
   // paced time by the pace.
   void countFetch() {
@@ -59,11 +58,12 @@ class Clock {
   // Virtual or paced time jumps forward to the given machine time (never
   // backwards); a paced clock drops the part of a microsecond it carried.
   void jumpTo(int64_t micros);
-  // Real time stands still from here until resume(): a paused clock reads the
-  // moment it stopped. Virtual time stands still without it.
+  // The host's time stands still for a paced clock from here until
+  // resume(): following the host, it meets the moment the host's clock
+  // stopped. Virtual time stands still without it.
   void pause();
-  // Real time goes on from where pause() stopped it, leaving out the host
-  // time in between.
+  // The host's time goes on from where pause() stopped it, leaving out the
+  // host time in between.
   void resume();
 
   // A paced clock's pace in 2^-32 µs per fetched command (0 for the others).

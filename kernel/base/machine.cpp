@@ -11,6 +11,14 @@ void Machine::setRunning(int slot, bool running) {
   } else {
     runningMask_ &= ~(1u << slot);
   }
+  constexpr std::uint32_t SCHEDULED = ((1u << (LAST_SCHEDULED_SLOT + 1)) - 1) & ~1u;
+  const std::uint32_t candidates = runningMask_ & SCHEDULED;
+  for (int after = 0; after <= MAX_SLOTS; ++after) {
+    // Slots above `after` first, then from slot 1 upwards.
+    const std::uint32_t above = after >= LAST_SCHEDULED_SLOT ? 0 : candidates & ~((2u << after) - 1);
+    nextRunning_[std::size_t(after)] =
+        std::uint8_t(candidates == 0 ? 0 : std::countr_zero(above != 0 ? above : candidates));
+  }
 }
 
 void Machine::endProgram(int slot, ProgramEnd how) {
@@ -24,6 +32,7 @@ void Machine::endProgram(int slot, ProgramEnd how) {
     ended.windowFixed = false;
   }
   ended.nextLine = 0;
+  errorContext.keepAppendedText();  // it may name a line of the text that goes
   ended.programText = ProgramText();
   ended.fileName.clear();
   ended.sourceFile.clear();
@@ -32,15 +41,6 @@ void Machine::endProgram(int slot, ProgramEnd how) {
   ended.numbers = {};
   ended.texts = {};
   repairFlag = true;
-}
-
-int Machine::nextRunningSlot(int after) const {
-  constexpr std::uint32_t SCHEDULED = ((1u << (LAST_SCHEDULED_SLOT + 1)) - 1) & ~1u;
-  const std::uint32_t candidates = runningMask_ & SCHEDULED;
-  if (candidates == 0) return 0;
-  // Slots above `after` first, then from slot 1 upwards.
-  const std::uint32_t above = after >= LAST_SCHEDULED_SLOT ? 0 : candidates & ~((2u << after) - 1);
-  return std::countr_zero(above != 0 ? above : candidates);
 }
 
 }  // namespace kemt

@@ -10,6 +10,7 @@
 #include "gfx/drawing_state.h"
 #include "gui/mouse_state.h"
 #include "kernel/base/error_context.h"
+#include "kernel/base/idle_watch.h"
 #include "kernel/base/slot_table.h"
 #include "lang/data_cells.h"
 #include "lang/directory_search.h"
@@ -47,12 +48,13 @@ class Machine {
   std::int64_t shownCommandRate = 0; // the rate the last statistics tick measured
   std::int64_t programBytes = 0;
   bool showSysInfo = false;
-  std::string lastKey;
+  KeyText lastKey;
   bool unknownCommandMode = false;
   ErrorContext errorContext;
   float calcResult = 0;
   std::int64_t commandsFetched = 0;  // every command line interpretStep fetched, empty ones included
   CommandTrace* trace = nullptr;     // when set, every command executed is traced there
+  IdleWatch idleWatch;
 
   DrawingState drawing;
   int winStyle = 2;                  // how windows, boxes and text are drawn, 1 to 4
@@ -70,12 +72,16 @@ class Machine {
   // Frees a slot after its program ended, clears its text, name and
   // variables, and asks for a repair of all windows.
   void endProgram(int slot, ProgramEnd how);
-  // The next scheduled slot after `after` that is running, wrapping from 19 to
-  // 1; 0 when no slot from 1 to 19 runs.
-  int nextRunningSlot(int after) const;
+  // The next scheduled slot after `after` (0 to 20) that is running,
+  // wrapping from 19 to 1; 0 when no slot from 1 to 19 runs. Asked before
+  // every step, so it is a table that changes when a program starts or ends.
+  int nextRunningSlot(int after) const { return nextRunning_[std::size_t(after)]; }
+  // Bit n set: slot n holds a program. Changes whenever a program starts or ends.
+  std::uint32_t runningSlots() const { return runningMask_; }
 
  private:
   std::uint32_t runningMask_ = 0;  // bit n: slot n is running
+  std::array<std::uint8_t, MAX_SLOTS + 1> nextRunning_{};  // nextRunningSlot() by `after`
 };
 
 }  // namespace kemt

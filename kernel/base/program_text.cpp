@@ -19,9 +19,8 @@ ProgramText::ProgramText(std::string text) : text_(std::move(text)), upper_(toUp
   while (start < text_.size()) {
     std::size_t end = text_.find(LINE_END, start);
     if (end == std::string::npos) end = text_.size();  // only when built from a text without its last LINE_END
-    Line line{std::uint32_t(start), std::uint32_t(end - start), -1, {}};
+    Line line{nullptr, std::uint32_t(start), std::uint32_t(end - start), -1, NO_LINE, {}};
     line.facts = lineFactsOf(std::string_view(upper_).substr(start, end - start));
-    if (line.facts.word == OperandWord::EndIf) endIfLines_.push_back(std::uint32_t(lines_.size()));
     if (line.facts.word == OperandWord::Repair && repairLine_ == NOT_FOUND) repairLine_ = lines_.size();
     lines_.push_back(line);
     start = end + 1;
@@ -39,11 +38,21 @@ ProgramText::ProgramText(std::string text) : text_(std::move(text)), upper_(toUp
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     if (const auto found = groups.find(upperLine(i)); found != groups.end()) {
       lines_[i].labelTargets = found->second;
+      lines_[i].firstLabel = targets_[std::size_t(found->second)].front();
     }
+  }
+  lineCount_ = lines_.size();
+  endIfFrom_.assign(lines_.size() + 1, NO_LINE);
+  for (std::size_t i = lines_.size(); i-- > 0;) {
+    endIfFrom_[i] = lines_[i].facts.word == OperandWord::EndIf ? std::uint32_t(i) : endIfFrom_[i + 1];
   }
 }
 
-std::size_t ProgramText::findLabel(std::size_t labelLine, std::size_t from) const {
+void ProgramText::bindHandlers(std::span<const CommandHandler> handlersById) {
+  for (Line& line : lines_) line.handler = handlersById[std::size_t(line.facts.command)];
+}
+
+std::size_t ProgramText::findLabelAfter(std::size_t labelLine, std::size_t from) const {
   const std::int32_t group = lines_[labelLine].labelTargets;
   if (group < 0) return NOT_FOUND;
   const std::vector<std::uint32_t>& targets = targets_[std::size_t(group)];
@@ -51,9 +60,5 @@ std::size_t ProgramText::findLabel(std::size_t labelLine, std::size_t from) cons
   return found == targets.end() ? NOT_FOUND : *found;
 }
 
-std::size_t ProgramText::findEndIf(std::size_t from) const {
-  const auto found = std::lower_bound(endIfLines_.begin(), endIfLines_.end(), from);
-  return found == endIfLines_.end() ? NOT_FOUND : *found;
-}
 
 }  // namespace kemt

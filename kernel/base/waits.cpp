@@ -12,7 +12,7 @@ std::string waitForKeyUntil(Machine& machine, double limit) {
   Pc& pc = machine.pc;
   for (;;) {
     pc.poll();
-    if (std::string key = pc.keyboard.takeKey(); !key.empty()) return key;
+    if (const KeyText key = pc.keyboard.takeKey(); !key.empty()) return std::string(key.view());
     if (pc.clock.steadySeconds() > limit) return {};
     pc.idleUntil(pc.clock.microsWhenSteadyExceeds(limit), WakeOn::InputOrDeadline);
   }

@@ -24,7 +24,7 @@ std::string waitForKeyPassing(Machine& machine, EachPass eachPass) {
   for (;;) {
     const std::int64_t nextPassMicros = eachPass();
     pc.poll();
-    if (std::string key = pc.keyboard.takeKey(); !key.empty()) return key;
+    if (const KeyText key = pc.keyboard.takeKey(); !key.empty()) return std::string(key.view());
     pc.idleUntil(nextPassMicros, WakeOn::InputOrDeadline);
   }
 }

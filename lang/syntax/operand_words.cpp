@@ -23,6 +23,15 @@ LineFacts lineFactsOf(std::string_view upperLine) {
   LineFacts facts;
   facts.command = lookupCommand(upperLine);
   facts.word = operandWordOf(upperLine);
+  if (upperLine.size() == 1) {
+    switch (upperLine[0]) {
+      case '+': facts.calcOperator = CalcOperator::Add; break;
+      case '-': facts.calcOperator = CalcOperator::Subtract; break;
+      case '*': facts.calcOperator = CalcOperator::Multiply; break;
+      case '/': facts.calcOperator = CalcOperator::Divide; break;
+      default: break;
+    }
+  }
   if (const auto number = parseNumber(upperLine)) {
     facts.number = *number;
   } else {

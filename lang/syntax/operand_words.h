@@ -33,9 +33,14 @@ constexpr int textVariableIndex(OperandWord word) {
   return int(word) - int(OperandWord::Var5);
 }
 
+// The arithmetic a line names as the operator of "CALC"; any other text
+// computes nothing.
+enum class CalcOperator : std::uint8_t { None, Add, Subtract, Multiply, Divide };
+
 struct LineFacts {
   CommandId command = CommandId::Unknown;
   OperandWord word = OperandWord::None;
+  CalcOperator calcOperator = CalcOperator::None;
   bool numberOverflows = false;  // the number does not fit a float: an error where it is used
   float number = 0;
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 
 namespace kemt {
 
@@ -20,6 +21,32 @@ struct KeyStroke {
   std::uint8_t scan = 0;
 };
 
+// A key as programs receive it: nothing, one character, or 0 and a scan
+// code. A value of its own, so that taking a key builds no string.
+class KeyText {
+ public:
+  KeyText() = default;
+  explicit KeyText(KeyStroke key) {
+    if (key.ascii == 0) {
+      bytes_[0] = char(0);
+      bytes_[1] = char(key.scan);
+      length_ = 2;
+    } else {
+      bytes_[0] = char(key.ascii);
+      length_ = 1;
+    }
+  }
+  bool empty() const { return length_ == 0; }
+  void clear() { length_ = 0; }
+  std::string_view view() const { return {bytes_, length_}; }
+  operator std::string_view() const { return view(); }
+  friend bool operator==(const KeyText& key, std::string_view text) { return key.view() == text; }
+
+ private:
+  char bytes_[2] = {};
+  std::uint8_t length_ = 0;
+};
+
 class Keyboard {
  public:
   // The buffer is far larger than the PC's 15 keys so that scripted or
@@ -30,7 +57,12 @@ class Keyboard {
   bool hasKey() const { return !buffer_.empty(); }
   // Takes one key without waiting: empty when none, one character for an
   // ordinary key, the two characters 0 and scan code for an extended key.
-  std::string takeKey();
+  KeyText takeKey() {
+    if (buffer_.empty()) return {};
+    const KeyStroke key = buffer_.front();
+    buffer_.pop_front();
+    return KeyText(key);
+  }
 
  private:
   std::deque<KeyStroke> buffer_;

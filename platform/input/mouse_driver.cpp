@@ -13,7 +13,7 @@ int signedOf(std::uint16_t value) { return std::int16_t(value); }
 
 }  // namespace
 
-MouseDriver::MouseDriver(MouseDevice& device) : device_(device) {}
+MouseDriver::MouseDriver(MouseDevice& device) : device_(device) { snapPosition(); }
 
 void MouseDriver::pointerMoved(int x, int y) {
   x_ = x;
@@ -24,6 +24,12 @@ void MouseDriver::pointerMoved(int x, int y) {
 void MouseDriver::clampToRange() {
   x_ = std::clamp(x_, rangeX1_, rangeX2_);
   y_ = std::clamp(y_, rangeY1_, rangeY2_);
+  snapPosition();
+}
+
+void MouseDriver::snapPosition() {
+  snappedX_ = x_ - x_ % convention_.granularity;
+  snappedY_ = y_ - y_ % convention_.granularity;
 }
 
 void MouseDriver::call(RegisterBlock& registers) {
@@ -71,6 +77,7 @@ void MouseDriver::standardModeSet(const MouseConvention& convention) {
 
 void MouseDriver::vesaModeSet(int screenWidth, int screenHeight) {
   convention_ = {screenWidth, screenHeight, screenWidth, screenHeight, 1};
+  snapPosition();
 }
 
 int MouseDriver::screenX() const {

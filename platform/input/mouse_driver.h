@@ -39,8 +39,11 @@ class MouseDriver {
 
   bool visible() const { return hideCount_ == 0; }
   int hideCount() const { return hideCount_; }
-  int x() const { return snapped(x_); }
-  int y() const { return snapped(y_); }
+  // The position as function 3 returns it, snapped to the mode's grid.
+  int x() const { return snappedX_; }
+  int y() const { return snappedY_; }
+  // The buttons as function 3 returns them in BX.
+  std::uint16_t buttons() const { return device_.buttons; }
   int rangeX1() const { return rangeX1_; }
   int rangeY1() const { return rangeY1_; }
   int rangeX2() const { return rangeX2_; }
@@ -56,13 +59,17 @@ class MouseDriver {
   std::optional<std::pair<int, int>> takeMoveRequest();
 
  private:
+  // Keeps the position inside the range and the snapped position with it.
   void clampToRange();
-  int snapped(int value) const { return value - value % convention_.granularity; }
+  // The system reads the position before every command, so it is snapped
+  // when it changes rather than when it is read.
+  void snapPosition();
 
   MouseDevice& device_;
   MouseConvention convention_;
   int hideCount_ = -1;  // after the driver's reset the pointer is hidden
   int x_ = 320, y_ = 100;
+  int snappedX_ = 0, snappedY_ = 0;
   int rangeX1_ = 0, rangeY1_ = 0, rangeX2_ = 639, rangeY2_ = 199;
   bool moveRequested_ = false;
 };

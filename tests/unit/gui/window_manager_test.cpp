@@ -7,6 +7,7 @@
 #include "gui/window_manager.h"
 #include "kernel/base/error_texts.h"
 #include "kernel/base/error_context.h"
+#include "kernel/dispatch.h"
 
 namespace kemt::testing {
 namespace {
@@ -277,7 +278,7 @@ class WindowManagerStepTest : public ProgramRun {
   static void load(Machine& machine, int number, std::initializer_list<std::string_view> lines) {
     std::string text;
     for (const std::string_view line : lines) text += std::string(line) + ProgramText::LINE_END;
-    machine.slots[std::size_t(number)].programText = ProgramText(text);
+    machine.slots[std::size_t(number)].programText = runnableProgramText(text);
     machine.setRunning(number, true);
   }
   static void place(Machine& machine, int number, std::int16_t x1, std::int16_t y1, std::int16_t x2,

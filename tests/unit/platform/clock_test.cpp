@@ -231,21 +231,27 @@ TEST(PlatformClock, WaitsThatCannotEndOrHaveEnded) {
   EXPECT_LE(clock.microsWhenSteadyExceeds(10.0), clock.nowMicros());
 }
 
-// A pause of real time: the clock reads the moment it stopped, and after the
-// pause goes on from there instead of jumping by the paused host time.
-TEST(PlatformClock, RealTimeStandsStillWhilePaused) {
+// A pause of the host's time: a waiting paced clock follows the host up to
+// the moment the pause began, and after the pause goes on from there
+// instead of jumping by the paused host time.
+TEST(PlatformClock, HostTimeStandsStillWhilePaused) {
   constexpr auto PAUSE = std::chrono::milliseconds(100);
-  Clock clock(ClockMode::Real, 0, CalendarDate{});
+  constexpr int64_t PAUSE_MICROS = std::chrono::microseconds(PAUSE).count();
+  Clock clock(ClockMode::Paced, 0, CalendarDate{});
   clock.pause();
+  clock.followHost(MachineActivity::Waiting);
   const int64_t stopped = clock.nowMicros();
   std::this_thread::sleep_for(PAUSE);
+  clock.followHost(MachineActivity::Waiting);
   EXPECT_EQ(clock.nowMicros(), stopped);
   clock.pause();  // a second pause keeps the first moment
   clock.resume();
+  clock.followHost(MachineActivity::Waiting);
   const int64_t resumed = clock.nowMicros();
   EXPECT_GE(resumed, stopped);
-  EXPECT_LT(resumed, stopped + std::chrono::microseconds(PAUSE).count());
+  EXPECT_LT(resumed, stopped + PAUSE_MICROS);
   clock.resume();  // resuming a running clock changes nothing
+  clock.followHost(MachineActivity::Waiting);
   EXPECT_GE(clock.nowMicros(), resumed);
 }
 

@@ -51,7 +51,7 @@ class ClipTest : public ProgramRun {
     for (const std::string_view line : operands) text += std::string(line) + ProgramText::LINE_END;
     text += std::string("REPAIR") + ProgramText::LINE_END;
     Slot& slot = machine.slots[1];
-    slot.programText = ProgramText(text);
+    slot.programText = runnableProgramText(text);
     slot.nextLine = 1;
     machine.setRunning(1, true);
     machine.curSlot = 1;

@@ -1,0 +1,36 @@
+#pragma once
+// What the machine keeps to notice that it is idle: every program only
+// polls (the mouse, keys, the clock) and nothing they can see changes. It
+// looks every so many fetched commands, a count and not a time, so that a
+// replay finds the machine idle at the same commands.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include "kernel/base/slot_table.h"
+
+namespace kemt {
+
+// Whether an idle machine sleeps until something can change (in a window)
+// or runs on (headless, where every wait jumps a virtual clock instead).
+enum class IdleSleep { Off, On };
+
+struct IdleWatch {
+  IdleSleep sleep = IdleSleep::Off;
+  // The count of fetched commands at which the machine is looked at next.
+  std::int64_t nextCheckFetch = std::numeric_limits<std::int64_t>::max();
+  // While armed, each program's line at the look and what it could see
+  // there; a program whose state is the same when it comes back to that
+  // line has only polled in between.
+  bool armed = false;
+  std::int64_t armedUntilFetch = 0;
+  std::uint32_t armedSlots = 0;    // the running slots when the watch was armed
+  std::uint32_t pendingSlots = 0;  // programs that have not come back unchanged yet
+  std::uint32_t steppedSlots = 0;  // programs that have run a step since the look began
+  std::uint64_t sharedPrint = 0;   // what all programs see alike, at the look
+  std::array<std::size_t, MAX_SLOTS + 1> anchorLine{};
+  std::array<std::uint64_t, MAX_SLOTS + 1> slotPrint{};
+};
+
+}  // namespace kemt
