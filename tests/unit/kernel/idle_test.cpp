@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ std::vector<IdleRecorder::Idle> idlesOf(const std::string& program, const std::s
   runMachine(machine, "OS.OS");
   return frontEnd.idles;
 }
+
+void PrintTo(const IdleCase& idleCase, std::ostream* out) { *out << idleCase.name; }
 
 class IdleRule : public ::testing::TestWithParam<IdleCase> {};
 
