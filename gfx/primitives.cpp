@@ -52,23 +52,37 @@ std::uint16_t windowOffsetOf(Machine& machine, std::int32_t offset) {
 template <typename Plot>
 void forEachLinePixel(int x1, int y1, int x2, int y2, Plot plot) {
   const std::int64_t dx = std::int64_t(x2) - x1, dy = std::int64_t(y2) - y1;
-  const auto nearest = [](std::int64_t numerator, std::int64_t denominator) {
-    // floor(numerator / denominator + 1/2) for a positive denominator
-    const std::int64_t twice = 2 * numerator + denominator, twiceDenominator = 2 * denominator;
-    return twice >= 0 ? twice / twiceDenominator : -((-twice + twiceDenominator - 1) / twiceDenominator);
+  // Pixel i along the longer axis (length > 0, rise on the other) lies at
+  // floor((2 × i × rise + length) / (2 × length)) on the other axis; the
+  // quotient and its remainder are carried from pixel to pixel instead of
+  // dividing for each, and |rise| ≤ length keeps each carry to one.
+  const auto walk = [](std::int64_t length, std::int64_t rise, auto plotAt) {
+    const std::int64_t twiceLength = 2 * length;
+    std::int64_t offset = 0, remainder = length;
+    for (std::int64_t i = 0; i <= length; ++i) {
+      plotAt(i, offset);
+      remainder += 2 * rise;
+      if (remainder >= twiceLength) {
+        remainder -= twiceLength;
+        ++offset;
+      } else if (remainder < 0) {
+        remainder += twiceLength;
+        --offset;
+      }
+    }
   };
   if (dx == 0 && dy == 0) {
     plot(x1, y1);
   } else if (std::llabs(dx) >= std::llabs(dy)) {
     const std::int64_t step = dx > 0 ? 1 : -1;
-    for (std::int64_t i = 0; i != dx + step; i += step) {
-      plot(int(x1 + i), int(y1 + nearest(i * dy * step, dx * step)));
-    }
+    walk(dx * step, dy, [&](std::int64_t i, std::int64_t offset) {
+      plot(int(x1 + i * step), int(y1 + offset));
+    });
   } else {
     const std::int64_t step = dy > 0 ? 1 : -1;
-    for (std::int64_t i = 0; i != dy + step; i += step) {
-      plot(int(x1 + nearest(i * dx * step, dy * step)), int(y1 + i));
-    }
+    walk(dy * step, dx, [&](std::int64_t i, std::int64_t offset) {
+      plot(int(x1 + offset), int(y1 + i * step));
+    });
   }
 }
 
@@ -142,7 +156,17 @@ void drawWindowLine(Machine& machine, const Slot& window, int& x1, int& y1, int&
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
-  forEachLinePixel(x1, y1, x2, y2, [&](int x, int y) { setPixelDirect(machine, x, y, rounded); });
+  // The screen's size is copied once: every pixel's byte store could
+  // otherwise change it as far as the compiler knows.
+  const int width = machine.drawing.screenWidth, height = machine.drawing.screenHeight;
+  const std::int32_t bytesPerLine = machine.drawing.bytesPerLine;
+  const auto byte = std::uint8_t(rounded & 0xFF);
+  VideoAdapter& video = machine.pc.video;
+  forEachLinePixel(x1, y1, x2, y2, [&machine, &video, width, height, bytesPerLine, byte](int x, int y) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    video.storeVideoMemory(windowOffsetOf(machine, std::int32_t(y) * bytesPerLine + x), byte);
+  });
+  video.noteFrameBufferWrite();
 }
 
 void drawLineInWindow(Machine& machine, const Slot& window, int x1, int y1, int x2, int y2, float colour) {

@@ -51,6 +51,7 @@ bool VideoAdapter::setVesaMode(int vesaMode, FrameBufferOnModeSet contents) {
   frameBufferMode_ = found;
   shownVesaMode_ = found;
   windowPosition_ = 0;
+  placeWindow();
   showGeometry({found->widthPixels, found->heightPixels, pc::VESA_COLOURS, pc::VESA_CELL_HEIGHT_PIXELS,
                 pc::DefaultPalette::Vga256, pc::VESA_DEFAULT_FOREGROUND, pc::ScreenKind::Pixels});
   return true;
@@ -240,16 +241,21 @@ bool VideoAdapter::setPaletteEntry(int index, std::int32_t value) {
   return true;
 }
 
-void VideoAdapter::setVideoWindowPosition(std::uint16_t position) { windowPosition_ = position; }
+void VideoAdapter::setVideoWindowPosition(std::uint16_t position) {
+  windowPosition_ = position;
+  placeWindow();
+}
+
+void VideoAdapter::placeWindow() {
+  windowBaseBytes_ = std::size_t(windowPosition_) * std::size_t(videoWindowGranularityBytes());
+}
 
 int VideoAdapter::videoWindowGranularityBytes() const {
   return frameBufferMode_ ? frameBufferMode_->windowGranularityBytes : GRANULARITY_BEFORE_ANY_VESA_MODE_BYTES;
 }
 
 std::size_t VideoAdapter::frameBufferIndex(std::uint16_t offset) const {
-  const std::size_t index =
-      std::size_t(windowPosition_) * std::size_t(videoWindowGranularityBytes()) + std::size_t(offset);
-  return std::min(index, frameBuffer_.size());
+  return std::min(windowBaseBytes_ + std::size_t(offset), frameBuffer_.size());
 }
 
 std::size_t VideoAdapter::frameBufferRun(std::uint16_t offset, std::size_t count) const {
@@ -258,20 +264,9 @@ std::size_t VideoAdapter::frameBufferRun(std::uint16_t offset, std::size_t count
   return std::min({count, toWindowEnd, toFrameBufferEnd});
 }
 
-void VideoAdapter::noteFrameBufferWrite() {
-  if (shownVesaMode_) ++generation_;
-}
-
 std::uint8_t VideoAdapter::readVideoMemory(std::uint16_t offset) const {
   const std::size_t index = frameBufferIndex(offset);
   return index < frameBuffer_.size() ? frameBuffer_[index] : 0;
-}
-
-void VideoAdapter::writeVideoMemory(std::uint16_t offset, std::uint8_t value) {
-  const std::size_t index = frameBufferIndex(offset);
-  if (index >= frameBuffer_.size()) return;
-  frameBuffer_[index] = value;
-  noteFrameBufferWrite();
 }
 
 void VideoAdapter::fillVideoMemory(std::uint16_t offset, std::size_t count, std::uint8_t value) {

@@ -162,8 +162,22 @@ class VideoAdapter {
   int videoWindowGranularityBytes() const;
   // The byte at an offset in the window; 0 beyond the frame buffer's end.
   std::uint8_t readVideoMemory(std::uint16_t offset) const;
-  // Writes the byte at an offset in the window; ignored beyond the frame buffer's end.
-  void writeVideoMemory(std::uint16_t offset, std::uint8_t value);
+  // Writes the byte at an offset in the window; ignored beyond the frame
+  // buffer's end. Inline: the direct path's lines write pixel by pixel.
+  void writeVideoMemory(std::uint16_t offset, std::uint8_t value) {
+    storeVideoMemory(offset, value);
+    noteFrameBufferWrite();
+  }
+  // As writeVideoMemory for one of many bytes that a drawing writes at once;
+  // the drawing ends with noteFrameBufferWrite().
+  void storeVideoMemory(std::uint16_t offset, std::uint8_t value) {
+    const std::size_t index = windowBaseBytes_ + offset;
+    if (index < frameBuffer_.size()) frameBuffer_[index] = value;
+  }
+  // The shown frame changed: the front ends draw it again.
+  void noteFrameBufferWrite() {
+    if (shownVesaMode_) ++generation_;
+  }
   // Writes count bytes from an offset, stopping at the end of the window or of the frame buffer.
   void fillVideoMemory(std::uint16_t offset, std::size_t count, std::uint8_t value);
 
@@ -195,7 +209,6 @@ class VideoAdapter {
   std::size_t frameBufferIndex(std::uint16_t offset) const;
   // How many bytes from a window offset lie both in the window and in the frame buffer.
   std::size_t frameBufferRun(std::uint16_t offset, std::size_t count) const;
-  void noteFrameBufferWrite();
   void drawCell(int row, int column);
   void scrollUp();
   void fillRows(int firstRow, int lastRow);
@@ -213,6 +226,9 @@ class VideoAdapter {
   const pc::VesaMode* frameBufferMode_ = nullptr;  // the mode the frame buffer was last laid out for
   std::vector<std::uint8_t> frameBuffer_;
   std::uint16_t windowPosition_ = 0;
+  std::size_t windowBaseBytes_ = 0;  // the frame buffer offset the window starts at
+  // Works out windowBaseBytes_ after the window or the mode changed.
+  void placeWindow();
 
   int rows_ = 25;
   int columns_ = 80;
