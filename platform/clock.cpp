@@ -68,6 +68,15 @@ void Clock::followHost(MachineActivity activity) {
     fetchesMeasured_ = 0;
     return;
   }
+  // Ahead of the host (a pace measured while commands were slower): time
+  // all but stands still until the host has caught up, and the pace is
+  // measured again from there, so machine time never runs fast.
+  if (behind < -DRIFT_MICROS) {
+    if (pace_ != FIRST_PACE) setPace(FIRST_PACE);
+    measureStartRealMicros_ = real;
+    fetchesMeasured_ = 0;
+    return;
+  }
   // The first pace comes soon, once the host was measured a little.
   constexpr int64_t FIRST_MEASURE_MICROS = 50'000;
   const int64_t measured = real - measureStartRealMicros_;

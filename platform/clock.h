@@ -76,7 +76,9 @@ class Clock {
   // and after each PACE_INTERVAL_MICROS the pace becomes the one that meets
   // the host's time again one interval later, unless time is within
   // DRIFT_MICROS of the host's and the pace would hardly change: few changes
-  // to log. Time jumps only when it fell STALL_MICROS behind.
+  // to log. Time jumps only when it fell STALL_MICROS behind; ahead of the
+  // host by more than DRIFT_MICROS it takes the first pace again, which all
+  // but stops it, until the host has caught up and been measured anew.
   void followHost(MachineActivity activity);
   static constexpr int64_t PACE_INTERVAL_MICROS = 1'000'000;
   static constexpr int64_t DRIFT_MICROS = 10'000;

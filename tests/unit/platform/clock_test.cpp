@@ -100,6 +100,20 @@ TEST(PlatformClock, APacedClockRunningTakesAMeasuredPaceAndJumpsOnlyWhenFarBehin
   EXPECT_EQ(clock.nowMicros() % 1000, 0);
 }
 
+// A pace measured while commands were slow runs ahead of the host once they
+// are fast: time all but stands still until the host has caught up.
+TEST(PlatformClock, APacedClockAheadOfTheHostHoldsBack) {
+  Clock clock(ClockMode::Paced, 0, {});
+  clock.setPace(uint64_t(1000) << Clock::PACE_FRACTION_BITS);  // a millisecond per command
+  for (int i = 0; i < 1000; ++i) clock.countFetch();  // a second ahead at once
+  const int64_t ahead = clock.nowMicros();
+  clock.followHost(MachineActivity::Running);
+  EXPECT_EQ(clock.pace(), Clock::FIRST_PACE);
+  EXPECT_EQ(clock.nowMicros(), ahead);  // no time that was seen goes back
+  for (int i = 0; i < 1000; ++i) clock.countFetch();
+  EXPECT_LT(clock.nowMicros() - ahead, 100);
+}
+
 TEST(PlatformClock, TimeOfDayMovesInWholeTicks) {
   // The first tick ends 65536 / 1193180 s = 54925.49 µs after midnight.
   const struct {
