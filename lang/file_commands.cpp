@@ -4,6 +4,7 @@
 #include "lang/commands.h"
 
 #include "kernel/base/error_texts.h"
+#include "kernel/base/file_failures.h"
 #include "kernel/base/file_numbers.h"
 #include "kernel/base/waits.h"
 #include "lang/operands.h"
@@ -63,8 +64,8 @@ void writeItemLine(Machine& machine, Writing writing) {
     line = program.upperLine(itemLine);
     line += LINE_END;
   }
-  if (!line.empty() && !files.write(file_number::WORK, line)) raiseRuntimeError();
-  if (!files.close(file_number::WORK)) raiseRuntimeError();  // the disk is full
+  if (!line.empty()) raiseIfFailed(files.write(file_number::WORK, line));
+  raiseIfFailed(files.close(file_number::WORK));  // the disk is full
 }
 
 void commandFileOut(Machine& machine, Step&) { writeItemLine(machine, Writing::Truncate); }
