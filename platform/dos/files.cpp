@@ -9,6 +9,8 @@ namespace {
 
 // How much of a file is read at a time, and written at a time.
 constexpr std::size_t STREAM_BUFFER_BYTES = 64 * 1024;
+// The first reading of a file is short: many readers want its first line only.
+constexpr std::size_t FIRST_READ_BYTES = 4 * 1024;
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -53,7 +55,8 @@ struct DosFiles::OpenFile {
   void refill() {
     next = filled = 0;
     if (unreadBytes == 0) return;
-    const std::size_t wanted = std::size_t(std::min<std::uint64_t>(unreadBytes, capacity));
+    const std::size_t room = unreadBytes == lengthBytes ? std::min(capacity, FIRST_READ_BYTES) : capacity;
+    const std::size_t wanted = std::size_t(std::min<std::uint64_t>(unreadBytes, room));
     filled = host_files::readSome(descriptor, std::span(buffer.get(), wanted));
     // A file that became shorter, or failed to read, ends here.
     unreadBytes = filled < wanted ? 0 : unreadBytes - filled;

@@ -376,27 +376,27 @@ class WholeFileReader {
 };
 
 // Lines, items and bytes across the places where the reading buffer is
-// filled again: a CR LF split between two fillings, a byte 26 that starts
-// one, lines longer than the buffer and random text, read in random order.
+// filled again (after the first 4 KB, then every 64 KB): a CR LF split
+// between two fillings, a byte 26 that starts one, lines longer than the
+// buffer and random text, read in random order.
 TEST_F(PlatformFiles, ReadingThroughTheBufferGivesWhatTheWholeFileHolds) {
+  constexpr std::size_t FIRST_FILLING = 4 * 1024;
   constexpr std::size_t BUFFER_BYTES = 64 * 1024;
-  const std::string filler(BUFFER_BYTES - 1, 'x');
   std::string randomText;
   std::mt19937 textRandom(7);
   const std::string alphabet = "ab 1,.-\r\n";
   for (int i = 0; i < 300'000; ++i) randomText.push_back(alphabet[textRandom() % alphabet.size()]);
   std::string longItems;
   for (int i = 0; i < 40'000; ++i) longItems += "12 ,ab ";
-  const std::string texts[] = {
-      filler + "\r\nnext line\r\n",
-      filler + "\r\r\n 5 \r\n",
-      filler + "a\x1A" "after the end",
-      filler + "\n" + filler + "\r" + filler + "\r\n",
-      longItems + "\r\n" + longItems,
-      randomText,
-      randomText + "\x1A" + randomText,
-  };
-  for (std::size_t text = 0; text < std::size(texts); ++text) {
+  std::vector<std::string> texts = {longItems + "\r\n" + longItems, randomText, randomText + "\x1A" + randomText};
+  for (const std::size_t filling : {FIRST_FILLING, FIRST_FILLING + BUFFER_BYTES}) {
+    const std::string filler(filling - 1, 'x');
+    texts.push_back(filler + "\r\nnext line\r\n");
+    texts.push_back(filler + "\r\r\n 5 \r\n");
+    texts.push_back(filler + "a\x1A" "after the end");
+    texts.push_back(filler + "\n" + std::string(BUFFER_BYTES - 1, 'y') + "\r" + filler + "\r\n");
+  }
+  for (std::size_t text = 0; text < texts.size(); ++text) {
     for (const unsigned seed : {1u, 2u, 3u}) {
       SCOPED_TRACE("text " + std::to_string(text) + ", seed " + std::to_string(seed));
       openInput(texts[text]);
@@ -427,11 +427,14 @@ TEST_F(PlatformFiles, ReadingThroughTheBufferGivesWhatTheWholeFileHolds) {
     }
   }
   // A read that takes just what the buffer held leaves the rest to come.
-  openInput(filler + "y" + "rest\r\n");
-  std::vector<std::uint8_t> first(BUFFER_BYTES);
-  EXPECT_EQ(files.readBytes(1, first), BUFFER_BYTES);
-  EXPECT_FALSE(files.atEnd(1));
-  EXPECT_EQ(files.readLine(1), "rest");
+  for (const std::size_t filling : {FIRST_FILLING, FIRST_FILLING + BUFFER_BYTES}) {
+    openInput(std::string(filling, 'x') + "rest\r\n");
+    std::vector<std::uint8_t> first(filling);
+    EXPECT_EQ(files.readBytes(1, first), filling);
+    EXPECT_FALSE(files.atEnd(1));
+    EXPECT_EQ(files.readLine(1), "rest");
+    files.close(1);
+  }
 }
 
 // An input file reads the file as it was when opened: bytes added to it
