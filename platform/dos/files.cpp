@@ -307,9 +307,14 @@ FileOutcome DosFiles::write(int number, std::string_view bytes) {
   OpenFile* file = find(number);
   if (!file || !file->writes()) return FileOutcome::failure();
   if (file->writeError == 0) {
-    file->pending.append(bytes);
     file->writtenBytes += bytes.size();
-    if (file->pending.size() >= STREAM_BUFFER_BYTES) file->flushPending();
+    if (file->pending.size() + bytes.size() < STREAM_BUFFER_BYTES) {
+      file->pending.append(bytes);
+    } else {
+      // What fills the buffer goes to the host at once, after what is pending.
+      file->flushPending();
+      if (file->writeError == 0) file->writeError = host_files::writeAll(file->writeDescriptor(), bytes);
+    }
   }
   return file->writeError == 0 ? FileOutcome::success() : FileOutcome::failure(file->writeError);
 }

@@ -117,10 +117,14 @@ std::optional<Replacement> Replacement::begin(const std::filesystem::path& targe
   struct stat old {};
   std::optional<OpenedFile> oldFile;
   if (*exists) {
-    // The new contents go beside the file the name leads to, so that a link keeps leading there.
-    std::error_code error;
-    replacement.target_ = fs::canonical(target, error);
-    if (error) return std::nullopt;
+    // The new contents go beside the file a link leads to, so that the link keeps leading there.
+    struct stat entry;
+    if (::lstat(target.c_str(), &entry) != 0) return std::nullopt;
+    if (S_ISLNK(entry.st_mode)) {
+      std::error_code error;
+      replacement.target_ = fs::canonical(target, error);
+      if (error) return std::nullopt;
+    }
     // The old file must be one that a plain write could write.
     oldFile = asOrdinaryFile(openNonBlocking(replacement.target_, O_WRONLY), old);
   } else {
