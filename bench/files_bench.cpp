@@ -1,10 +1,10 @@
 // Pictures and text files, headless: BITMAP of a 640 x 480 picture on the
 // direct path (VESA 640 x 480) and through the library (mode 12), SAVEBITMAP
-// of the same area, FILEAPP lines and FILEINP of the first line of a 1 MB
-// file. Each run starts a fresh machine, whose start-up is shared by many
-// repetitions in one program. Beside them, the file layer alone: the first
-// line of files of growing size, and every line of them, whose cost per
-// line must not grow with the file.
+// of the same area, FILEAPP and FILEOUT lines, and FILEINP of the first line
+// of a 1 MB file. Each run starts a fresh machine, whose start-up is shared
+// by many repetitions in one program. Beside them, the file layer alone: the
+// first line of files of growing size, and every line of them, whose cost
+// per line must not grow with the file.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -100,6 +100,14 @@ void BM_FileAppLines(benchmark::State& state) {
              LINES_PER_RUN, "lines_per_second");
 }
 
+// Each FILEOUT replaces the file whole: written beside it, then renamed over it.
+void BM_FileOutLines(benchmark::State& state) {
+  runProgram(state, "replace",
+             repeatingProgram("VARIS\r\nVAR5\r\nA line of text, as a log keeps it\r\n",
+                              "FILEOUT\r\nlog.txt\r\nVAR5\r\n", READS_PER_RUN),
+             READS_PER_RUN, "lines_per_second");
+}
+
 void BM_FileInpFirstLineOf1MB(benchmark::State& state) {
   runProgram(state, "fileinp", repeatingProgram("", "FILEINP\r\nbig.txt\r\n1\r\nVAR5\r\n", READS_PER_RUN),
              READS_PER_RUN, "reads_per_second");
@@ -141,6 +149,7 @@ BENCHMARK(BM_BitmapDirect640x480)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BitmapLibrary640x480)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveBitmapDirect640x480)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FileAppLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FileOutLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FileInpFirstLineOf1MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FirstLineOfFile)->Arg(64 << 10)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EveryLineOfFile)->Arg(64 << 10)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
