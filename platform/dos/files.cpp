@@ -185,12 +185,15 @@ bool DosFiles::openHostFile(int number, const std::filesystem::path& hostPath) {
   return true;
 }
 
-bool DosFiles::startReading(OpenFile& file, const std::filesystem::path& hostPath) {
+bool DosFiles::startReading(OpenFile& file, const std::filesystem::path& hostPath) const {
   auto opened = host_files::openOrdinary(hostPath, host_files::Access::Read);
   if (!opened) return false;
   file.descriptor = std::move(opened->descriptor);
   file.identity = opened->identity;
-  file.lengthBytes = file.unreadBytes = opened->sizeBytes;
+  const bool beingReplaced = std::any_of(files_.begin(), files_.end(), [&](const auto& other) {
+    return other && other->replacement && other->replacement->replaced() == opened->identity;
+  });
+  file.lengthBytes = file.unreadBytes = beingReplaced ? 0 : opened->sizeBytes;
   // A small file gets a buffer of its own size.
   file.capacity = std::size_t(std::clamp<std::uint64_t>(opened->sizeBytes, 1, STREAM_BUFFER_BYTES));
   file.buffer = std::make_unique_for_overwrite<std::uint8_t[]>(file.capacity);

@@ -105,8 +105,9 @@ class DosFiles {
   OpenFile* find(int number) const;
   OpenFile* findInput(int number) const;
   // Opens an ordinary host file for reading into an input or binary file;
-  // false when it cannot be read.
-  static bool startReading(OpenFile& file, const std::filesystem::path& hostPath);
+  // false when it cannot be read. A file open for output under another
+  // number reads as empty, as it was emptied when it was opened.
+  bool startReading(OpenFile& file, const std::filesystem::path& hostPath) const;
   // The numbers that read the file by bytes find it ends where they are.
   void endReadsOf(const host_files::Identity& identity);
 

@@ -129,12 +129,17 @@ std::optional<Replacement> Replacement::begin(const std::filesystem::path& targe
     oldFile = asOrdinaryFile(openNonBlocking(replacement.target_, O_WRONLY), old);
   } else {
     // A new file is there, empty, from the start, as a plain write would make it.
-    oldFile = asOrdinaryFile(openNonBlocking(target, O_WRONLY | O_CREAT), old);
+    oldFile = asOrdinaryFile(openNonBlocking(target, O_WRONLY | O_CREAT | O_EXCL), old);
   }
   if (!oldFile) return std::nullopt;
+  // Where the new contents cannot be started, a file made just now goes again.
+  const auto fail = [&]() -> std::optional<Replacement> {
+    if (!*exists) ::unlink(target.c_str());
+    return std::nullopt;
+  };
   replacement.replaced_ = oldFile->identity;
   const auto writeInPlace = [&]() -> std::optional<Replacement> {
-    if (::ftruncate(oldFile->descriptor.number(), 0) != 0) return std::nullopt;
+    if (::ftruncate(oldFile->descriptor.number(), 0) != 0) return fail();
     replacement.descriptor_ = std::move(oldFile->descriptor);
     return std::move(replacement);
   };
@@ -146,7 +151,7 @@ std::optional<Replacement> Replacement::begin(const std::filesystem::path& targe
     if (!descriptor.isOpen()) {
       if (errno == EEXIST) continue;
       if (errno == EACCES || errno == EPERM) return writeInPlace();
-      return std::nullopt;
+      return fail();
     }
     // The old owner where the host allows it; otherwise the new file stays ours.
     [[maybe_unused]] const int ownerKept = ::fchown(descriptor.number(), old.st_uid, old.st_gid);
@@ -155,7 +160,7 @@ std::optional<Replacement> Replacement::begin(const std::filesystem::path& targe
     replacement.temporary_ = temporary;
     return replacement;
   }
-  return std::nullopt;
+  return fail();
 }
 
 Replacement::Replacement(Replacement&& other) noexcept

@@ -498,8 +498,8 @@ TEST_F(PlatformFiles, WritingThroughALinkOrASecondNameReachesTheOneFile) {
 }
 
 // As when the file is emptied in place: a picture saved over its own template
-// finds the template empty.
-TEST_F(PlatformFiles, OpeningForOutputEndsTheFileForItsByteReaders) {
+// finds the template empty, and so does every number that opens it later.
+TEST_F(PlatformFiles, AFileOpenForOutputReadsAsEmpty) {
   put("pic.bin", std::string(100, 'p'));
   ASSERT_TRUE(files.open(1, "PIC.BIN", FileMode::Binary));
   ASSERT_TRUE(files.open(3, "PIC.BIN", FileMode::Input));
@@ -508,8 +508,18 @@ TEST_F(PlatformFiles, OpeningForOutputEndsTheFileForItsByteReaders) {
   EXPECT_EQ(files.readBytes(1, bytes), 0u);
   EXPECT_EQ(files.length(1), 100);
   EXPECT_EQ(files.readBytes(3, bytes), 10u);  // an input file holds what it opened
+  for (const FileMode mode : {FileMode::Binary, FileMode::Input}) {
+    ASSERT_TRUE(files.open(4, "PIC.BIN", mode));
+    EXPECT_TRUE(files.atEnd(4));
+    EXPECT_EQ(files.length(4), 0);
+    EXPECT_EQ(files.readBytes(4, bytes), 0u);
+    files.close(4);
+  }
+  EXPECT_TRUE(files.write(2, "new"));
   EXPECT_TRUE(files.close(2));
-  EXPECT_EQ(contents("pic.bin"), "");
+  EXPECT_EQ(contents("pic.bin"), "new");
+  ASSERT_TRUE(files.open(4, "PIC.BIN", FileMode::Input));
+  EXPECT_EQ(files.readLine(4), "new");
 }
 
 TEST_F(PlatformFiles, AFailedWriteLeavesTheOldFileAndGivesTheHostsReason) {
