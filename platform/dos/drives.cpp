@@ -21,16 +21,19 @@ bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 constexpr std::size_t COPY_CHUNK_BYTES = 64 * 1024;
 
-// Copies what is left of one file to another: how many bytes; nothing when
-// a write failed.
-std::optional<std::uintmax_t> copyBytes(const host_files::Descriptor& from, const host_files::Descriptor& to) {
+// Copies a file opened for reading to another, up to the length it had when
+// opened: how many bytes; nothing when a write failed.
+std::optional<std::uintmax_t> copyBytes(const host_files::OpenedFile& from, const host_files::Descriptor& to) {
   std::vector<std::uint8_t> chunk(COPY_CHUNK_BYTES);
   std::uintmax_t copied = 0;
-  while (const std::size_t got = host_files::readSome(from, chunk)) {
-    const std::string_view bytes(reinterpret_cast<const char*>(chunk.data()), got);
-    if (host_files::writeAll(to, bytes) != 0) return std::nullopt;
+  while (copied < from.sizeBytes) {
+    const std::size_t wanted = std::size_t(std::min<std::uintmax_t>(from.sizeBytes - copied, chunk.size()));
+    const std::size_t got = host_files::readSome(from.descriptor, std::span(chunk.data(), wanted));
+    if (host_files::writeAll(to, std::string_view(reinterpret_cast<const char*>(chunk.data()), got)) != 0) {
+      return std::nullopt;
+    }
     copied += got;
-    if (got < chunk.size()) break;
+    if (got < wanted) break;
   }
   return copied;
 }
@@ -358,7 +361,7 @@ bool Drives::copyFile(const std::filesystem::path& source, const std::filesystem
   if (!output) return false;
   struct stat status;
   if (::fstat(input->descriptor.number(), &status) == 0) output->setPermissions(unsigned(status.st_mode));
-  if (!copyBytes(input->descriptor, output->descriptor())) return false;
+  if (!copyBytes(*input, output->descriptor())) return false;
   return output->commit() == 0;
 }
 
@@ -370,7 +373,7 @@ std::optional<std::uintmax_t> Drives::appendFile(const std::filesystem::path& so
       target, appending == Appending::StartAnew ? host_files::Access::Truncate : host_files::Access::Append);
   const auto input = host_files::openOrdinary(source, host_files::Access::Read);
   if (!output || !input) return std::nullopt;
-  const std::optional<std::uintmax_t> added = copyBytes(input->descriptor, output->descriptor);
+  const std::optional<std::uintmax_t> added = copyBytes(*input, output->descriptor);
   if (!added || output->descriptor.close() != 0) return std::nullopt;
   return added;
 }

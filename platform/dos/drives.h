@@ -101,6 +101,7 @@ class Drives {
   bool isSameFile(const std::filesystem::path& source, const std::filesystem::path& target) const;
   // Only ordinary files are read or written: a pipe or a device, even one
   // put in a file's place after it was looked up, fails as a missing file.
+  // A file is read up to the length it had when it was opened.
 
   // Every byte of a file; nothing when it cannot be opened.
   std::optional<std::string> readFile(const std::filesystem::path& hostFile) const;

@@ -52,6 +52,7 @@ struct DosFiles::OpenFile {
     return next == filled;
   }
 
+  // Reads the next part of the file into the buffer, which is used up.
   void refill() {
     next = filled = 0;
     if (unreadBytes == 0) return;
@@ -101,6 +102,7 @@ struct DosFiles::OpenFile {
     }
     return false;
   }
+  // Copies the next bytes out: as many as fit, fewer at the end of the file.
   std::size_t take(std::span<std::uint8_t> out) {
     std::size_t copied = 0;
     while (copied < out.size()) {
