@@ -1,6 +1,7 @@
 // Drawing speed: full-screen filled boxes on the library path (mode 12) and
-// on the direct path with bank switching (1280 × 1024), and text in the
-// bitmap font, on a machine prepared without running a program.
+// on the direct path with bank switching (1280 × 1024), full-screen flood
+// fills in both, and text in the bitmap font, on a machine prepared without
+// running a program.
 #include <benchmark/benchmark.h>
 
 #include "gfx/font.h"
@@ -45,6 +46,36 @@ void BM_FullScreenBox1280x1024(benchmark::State& state) {
   state.counters["boxes_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// FILL from the middle of a screen of one colour, in a new colour each
+// time, so that every fill paints the whole screen.
+void fullScreenFill(benchmark::State& state, kemt::Machine& machine, int width, int height) {
+  int colour = 0;
+  for (auto _ : state) {
+    if (!machine.pc.video.floodFill(width / 2, height / 2, ++colour & 15)) {
+      state.SkipWithError("no pixels to fill");
+      return;
+    }
+  }
+  state.counters["pixels_per_second"] =
+      benchmark::Counter(double(state.iterations()) * width * height, benchmark::Counter::kIsRate);
+}
+
+void BM_FullScreenFillMode12(benchmark::State& state) {
+  auto session = preparedSession();
+  kemt::Machine& machine = session->machine();
+  kemt::setStandardMode(machine, 12);
+  fullScreenFill(state, machine, 640, 480);
+}
+
+void BM_FullScreenFill1280x1024(benchmark::State& state) {
+  auto session = preparedSession();
+  kemt::Machine& machine = session->machine();
+  machine.drawing.fastVideo = true;
+  kemt::setStandardMode(machine, 12);
+  kemt::setVesaMode(machine, 1280);
+  fullScreenFill(state, machine, 1280, 1024);
+}
+
 void fontCharacters(benchmark::State& state, bool direct) {
   auto session = preparedSession();
   kemt::Machine& machine = session->machine();
@@ -71,6 +102,8 @@ void BM_FontDirectPath(benchmark::State& state) { fontCharacters(state, true); }
 
 BENCHMARK(BM_FullScreenBoxMode12)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullScreenBox1280x1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullScreenFillMode12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullScreenFill1280x1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FontLibraryPath);
 BENCHMARK(BM_FontDirectPath);
 

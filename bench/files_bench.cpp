@@ -1,13 +1,18 @@
 // Pictures and text files, headless: BITMAP of a 640 x 480 picture on the
 // direct path (VESA 640 x 480) and through the library (mode 12), SAVEBITMAP
-// of the same area, and FILEAPP lines. Each run starts a fresh machine,
-// whose start-up is shared by many repetitions in one program.
+// of the same area, FILEAPP and FILEOUT lines, and FILEINP of the first line
+// of a 1 MB file. Each run starts a fresh machine, whose start-up is shared
+// by many repetitions in one program. Beside them, the file layer alone: the
+// first line of files of growing size, and every line of them, whose cost
+// per line must not grow with the file.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
 
 #include "host/session.h"
+#include "platform/dos/drives.h"
+#include "platform/dos/files.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/stub_font.h"
 
@@ -18,6 +23,8 @@ constexpr int PICTURE_HEIGHT = 480;
 constexpr int HEADER_BYTES = 1078;  // an 8-bit BMP's headers and palette
 constexpr int PICTURES_PER_RUN = 100;
 constexpr int LINES_PER_RUN = 20000;
+constexpr int READS_PER_RUN = 2000;
+constexpr int TEXT_LINE_BYTES = 50;
 
 // A program that runs a command `times` times in a counted loop, then ends.
 std::string repeatingProgram(const std::string& setup, const std::string& command, int times) {
@@ -26,7 +33,15 @@ std::string repeatingProgram(const std::string& setup, const std::string& comman
          "\r\nEND\r\nENDIF\r\nGOTO\r\nloop\r\n";
 }
 
-// A scratch folder with the font and a 640 x 480 picture.
+// A text of lines of 50 bytes, CR LF included, about `bytes` long.
+std::string textOfLines(std::int64_t bytes) {
+  std::string text;
+  const std::string line = "A line of text in a large file, as a log keeps it";
+  for (std::int64_t at = 0; at < bytes; at += TEXT_LINE_BYTES) text += line.substr(0, TEXT_LINE_BYTES - 2) + "\r\n";
+  return text;
+}
+
+// A scratch folder with the font, a 640 x 480 picture and a text of 1 MB.
 class Workspace : public kemt::support::ScratchFolder {
  public:
   explicit Workspace(const std::string& name) : ScratchFolder("files-bench-" + name) {
@@ -34,6 +49,7 @@ class Workspace : public kemt::support::ScratchFolder {
     std::string picture(HEADER_BYTES, 'h');
     for (int i = 0; i < PICTURE_WIDTH * PICTURE_HEIGHT; ++i) picture.push_back(char((i * 7 + i / 640) % 256));
     write("picture.bmp", picture);
+    write("big.txt", textOfLines(1 << 20));
   }
 };
 
@@ -84,9 +100,58 @@ void BM_FileAppLines(benchmark::State& state) {
              LINES_PER_RUN, "lines_per_second");
 }
 
+// Each FILEOUT replaces the file whole: written beside it, then renamed over it.
+void BM_FileOutLines(benchmark::State& state) {
+  runProgram(state, "replace",
+             repeatingProgram("VARIS\r\nVAR5\r\nA line of text, as a log keeps it\r\n",
+                              "FILEOUT\r\nlog.txt\r\nVAR5\r\n", READS_PER_RUN),
+             READS_PER_RUN, "lines_per_second");
+}
+
+void BM_FileInpFirstLineOf1MB(benchmark::State& state) {
+  runProgram(state, "fileinp", repeatingProgram("", "FILEINP\r\nbig.txt\r\n1\r\nVAR5\r\n", READS_PER_RUN),
+             READS_PER_RUN, "reads_per_second");
+}
+
+// What FILEINP of the first line does in the file layer: open, read one line, close.
+void BM_FirstLineOfFile(benchmark::State& state) {
+  kemt::support::ScratchFolder folder("files-bench-first-line");
+  folder.write("text.txt", textOfLines(state.range(0)));
+  kemt::Drives drives(folder.path());
+  kemt::DosFiles files(drives);
+  for (auto _ : state) {
+    files.open(21, "TEXT.TXT", kemt::FileMode::Input);
+    benchmark::DoNotOptimize(files.readLine(21));
+    files.close(21);
+  }
+  state.counters["lines_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Every line of a file, in order.
+void BM_EveryLineOfFile(benchmark::State& state) {
+  kemt::support::ScratchFolder folder("files-bench-every-line");
+  folder.write("text.txt", textOfLines(state.range(0)));
+  kemt::Drives drives(folder.path());
+  kemt::DosFiles files(drives);
+  std::int64_t lines = 0;
+  for (auto _ : state) {
+    files.open(21, "TEXT.TXT", kemt::FileMode::Input);
+    while (const auto line = files.readLine(21)) {
+      benchmark::DoNotOptimize(line);
+      ++lines;
+    }
+    files.close(21);
+  }
+  state.counters["lines_per_second"] = benchmark::Counter(double(lines), benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(BM_BitmapDirect640x480)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BitmapLibrary640x480)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveBitmapDirect640x480)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FileAppLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FileOutLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FileInpFirstLineOf1MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstLineOfFile)->Arg(64 << 10)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EveryLineOfFile)->Arg(64 << 10)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "gfx/primitives.h"
 #include "gui/mouse.h"
 #include "kernel/base/error_texts.h"
+#include "kernel/base/file_failures.h"
 #include "kernel/base/file_numbers.h"
 #include "lang/operands.h"
 #include "lang/syntax/numbers.h"
@@ -131,9 +132,8 @@ void commandSaveBitmap(Machine& machine, Step&) {
   for (std::int64_t left = header; left > 0;) {
     const std::size_t wanted = std::size_t(std::min<std::int64_t>(left, std::int64_t(chunk.size())));
     const std::size_t got = files.readBytes(file_number::PROGRAM, std::span(chunk.data(), wanted));
-    if (!files.write(file_number::PICTURE_OUTPUT, std::string_view(reinterpret_cast<const char*>(chunk.data()), got))) {
-      raiseRuntimeError();
-    }
+    raiseIfFailed(
+        files.write(file_number::PICTURE_OUTPUT, std::string_view(reinterpret_cast<const char*>(chunk.data()), got)));
     if (got < wanted) raiseRuntimeError();  // the template is shorter than the header
     left -= std::int64_t(got);
   }
@@ -152,10 +152,10 @@ void commandSaveBitmap(Machine& machine, Step&) {
       }
       row.push_back(char(colour));
     }
-    if (!files.write(file_number::PICTURE_OUTPUT, row)) raiseRuntimeError();
+    raiseIfFailed(files.write(file_number::PICTURE_OUTPUT, row));
   }
   files.close(file_number::PROGRAM);
-  if (!files.close(file_number::PICTURE_OUTPUT)) raiseRuntimeError();
+  raiseIfFailed(files.close(file_number::PICTURE_OUTPUT));
   showPointer(machine);
 }
 

@@ -3,6 +3,7 @@
 
 #include "gfx/font.h"
 #include "kernel/base/error_texts.h"
+#include "kernel/base/file_failures.h"
 #include "kernel/base/file_numbers.h"
 #include "kernel/base/machine.h"
 #include "lang/operands.h"
@@ -27,11 +28,10 @@ const char* wordText(OperandWord word) {
 std::string viaScratchFile(Machine& machine, std::int16_t value) {
   DosFiles& files = machine.pc.files;
   files.close(file_number::WORK);
-  if (!files.open(file_number::WORK, "temp.tmp", FileMode::Output) ||
-      !files.write(file_number::WORK, formatInteger(value) + " \r\n")) {
-    raiseRuntimeError();
-  }
-  files.close(file_number::WORK);
+  if (!files.open(file_number::WORK, "temp.tmp", FileMode::Output)) raiseRuntimeError();
+  raiseIfFailed(files.write(file_number::WORK, formatInteger(value) + " \r\n"));
+  // Not written (a full disk): the old file would be read back.
+  raiseIfFailed(files.close(file_number::WORK));
   if (!files.open(file_number::WORK, "temp.tmp", FileMode::Input)) raiseRuntimeError();
   auto line = files.readLine(file_number::WORK);
   files.close(file_number::WORK);

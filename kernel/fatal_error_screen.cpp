@@ -16,7 +16,7 @@ std::string sourcePlaceOf(const Slot& slot) {
 
 }  // namespace
 
-void fatalErrorScreen(Machine& machine) {
+void fatalErrorScreen(Machine& machine, std::string_view hostReason) {
   VideoAdapter& display = machine.pc.video;
   const Slot& slot = machine.current();
   const std::string context = machine.errorContext.text();
@@ -42,7 +42,8 @@ void fatalErrorScreen(Machine& machine) {
   machine.pc.report(sourcePlaceOf(slot) + "fatal error in program " +
                     std::to_string(machine.curSlot) + " (" +
                     (slot.fileName.empty() ? "no file" : slot.fileName) + "), line counter " +
-                    std::to_string(slot.lineCounter) + ": " + context);
+                    std::to_string(slot.lineCounter) + ": " + context +
+                    (hostReason.empty() ? std::string() : " (host: " + std::string(hostReason) + ")"));
   try {
     waitForKey(machine);
   } catch (const Halt&) {

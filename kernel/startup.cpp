@@ -65,8 +65,8 @@ EndReason runMachine(Machine& machine, std::string_view commandTail,
   try {
     try {
       startUp(machine, commandTail, fontFile);
-    } catch (const RuntimeError&) {
-      fatalErrorScreen(machine);
+    } catch (const RuntimeError& error) {
+      fatalErrorScreen(machine, error.hostReason);
     } catch (const std::bad_alloc&) {
       // Too little memory is a run-time error like any other.
       fatalErrorScreen(machine);

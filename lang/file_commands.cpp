@@ -4,6 +4,7 @@
 #include "lang/commands.h"
 
 #include "kernel/base/error_texts.h"
+#include "kernel/base/file_failures.h"
 #include "kernel/base/file_numbers.h"
 #include "kernel/base/waits.h"
 #include "lang/operands.h"
@@ -14,6 +15,8 @@ namespace kemt {
 namespace {
 
 constexpr std::size_t MAX_SHELL_LINE_BYTES = 124;
+// The longest text the language's strings can hold.
+constexpr std::size_t MAX_TEXT_BYTES = 32767;
 constexpr std::string_view LINE_END = "\r\n";
 
 // The command interpreter prints on the current screen and takes its keys
@@ -63,8 +66,8 @@ void writeItemLine(Machine& machine, Writing writing) {
     line = program.upperLine(itemLine);
     line += LINE_END;
   }
-  if (!line.empty() && !files.write(file_number::WORK, line)) raiseRuntimeError();
-  if (!files.close(file_number::WORK)) raiseRuntimeError();  // the disk is full
+  if (!line.empty()) raiseIfFailed(files.write(file_number::WORK, line));
+  raiseIfFailed(files.close(file_number::WORK));  // the disk is full
 }
 
 void commandFileOut(Machine& machine, Step&) { writeItemLine(machine, Writing::Truncate); }
@@ -164,9 +167,13 @@ void commandChDirDown(Machine& machine, Step&) {
   machine.pc.runCommandInterpreter("/C cd ..", console);
 }
 
+// RUNINCURDIR: the program's file name gets the current directory in front.
+// A name that would grow beyond the longest text is a run-time error.
 void commandRunInCurDir(Machine& machine, Step&) {
   Slot& slot = machine.current();
-  slot.fileName = machine.pc.drives.currentDirectoryText() + "\\" + slot.fileName;
+  const std::string directory = machine.pc.drives.currentDirectoryText();
+  if (directory.size() + 1 + slot.fileName.size() > MAX_TEXT_BYTES) raiseRuntimeError();
+  slot.fileName.insert(0, directory + "\\");
 }
 
 // SHELL: runs the line with the command interpreter, or its prompt for an empty line.

@@ -4,12 +4,20 @@
 // error screen with the errorContext then in force.
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kemt {
 
-struct RuntimeError {};
+struct RuntimeError {
+  std::string hostReason;  // the host's words where a failure of the host caused it
+};
 
 [[noreturn]] inline void raiseRuntimeError() { throw RuntimeError{}; }
+// A run-time error that a failure of the host caused, such as a full disk:
+// the screen is the same, and the line on the terminal names the reason.
+[[noreturn]] inline void raiseRuntimeError(std::string hostReason) {
+  throw RuntimeError{std::move(hostReason)};
+}
 
 // The text the fatal error screen shows: a fixed message and, for some, a
 // file name or command appended. Assigned before every risky operation and

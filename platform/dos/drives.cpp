@@ -1,10 +1,11 @@
 #include "platform/dos/drives.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "platform/dos/host_files.h"
 #include "platform/dos/names.h"
 
 namespace kemt {
@@ -17,6 +18,25 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+constexpr std::size_t COPY_CHUNK_BYTES = 64 * 1024;
+
+// Copies a file opened for reading to another, up to the length it had when
+// opened: how many bytes; nothing when a write failed.
+std::optional<std::uintmax_t> copyBytes(const host_files::OpenedFile& from, const host_files::Descriptor& to) {
+  std::vector<std::uint8_t> chunk(COPY_CHUNK_BYTES);
+  std::uintmax_t copied = 0;
+  while (copied < from.sizeBytes) {
+    const std::size_t wanted = std::size_t(std::min<std::uintmax_t>(from.sizeBytes - copied, chunk.size()));
+    const std::size_t got = host_files::readSome(from.descriptor, std::span(chunk.data(), wanted));
+    if (host_files::writeAll(to, std::string_view(reinterpret_cast<const char*>(chunk.data()), got)) != 0) {
+      return std::nullopt;
+    }
+    copied += got;
+    if (got < wanted) break;
+  }
+  return copied;
+}
 
 // The drive index of a letter, -1 for a byte that is no letter.
 int driveIndexOf(char letter) {
@@ -229,7 +249,8 @@ std::optional<std::filesystem::path> Drives::forWriting(std::string_view dosName
   if (!location || location->parts.empty()) return std::nullopt;
   const fs::path path = hostPathOf(*location);
   std::error_code error;
-  if (location->exists && fs::is_directory(path, error)) return std::nullopt;
+  // A directory, a pipe or a device is nothing a file can be written to.
+  if (location->exists && !fs::is_regular_file(path, error)) return std::nullopt;
   return path;
 }
 
@@ -325,33 +346,35 @@ bool Drives::isSameFile(const std::filesystem::path& source, const std::filesyst
 }
 
 std::optional<std::string> Drives::readFile(const std::filesystem::path& hostFile) const {
-  std::ifstream file(hostFile, std::ios::binary);
+  const auto file = host_files::openOrdinary(hostFile, host_files::Access::Read);
   if (!file) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  std::string bytes(std::size_t(file->sizeBytes), '\0');
+  bytes.resize(host_files::readSome(file->descriptor,
+                                    std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size())));
+  return bytes;
 }
 
 bool Drives::copyFile(const std::filesystem::path& source, const std::filesystem::path& target) const {
-  std::error_code error;
-  fs::copy_file(source, target, fs::copy_options::overwrite_existing, error);
-  return !error;
+  const auto input = host_files::openOrdinary(source, host_files::Access::Read);
+  if (!input) return false;
+  auto output = host_files::Replacement::begin(target);
+  if (!output) return false;
+  struct stat status;
+  if (::fstat(input->descriptor.number(), &status) == 0) output->setPermissions(unsigned(status.st_mode));
+  if (!copyBytes(*input, output->descriptor())) return false;
+  return output->commit() == 0;
 }
 
 // The target is opened before the source, so StartAnew empties it even when the source cannot be read.
 std::optional<std::uintmax_t> Drives::appendFile(const std::filesystem::path& source,
                                                  const std::filesystem::path& target,
                                                  Appending appending) const {
-  std::ofstream output(target, std::ios::binary |
-                                   (appending == Appending::StartAnew ? std::ios::trunc : std::ios::app));
-  std::ifstream input(source, std::ios::binary);
+  auto output = host_files::openOrdinary(
+      target, appending == Appending::StartAnew ? host_files::Access::Truncate : host_files::Access::Append);
+  const auto input = host_files::openOrdinary(source, host_files::Access::Read);
   if (!output || !input) return std::nullopt;
-  std::uintmax_t added = 0;
-  char buffer[4096];
-  while (input.read(buffer, sizeof buffer) || input.gcount() > 0) {
-    if (!output.write(buffer, input.gcount())) return std::nullopt;
-    added += std::uintmax_t(input.gcount());
-  }
-  output.flush();
-  if (!output) return std::nullopt;
+  const std::optional<std::uintmax_t> added = copyBytes(*input, output->descriptor);
+  if (!added || output->descriptor.close() != 0) return std::nullopt;
   return added;
 }
 

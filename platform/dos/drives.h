@@ -78,7 +78,8 @@ class Drives {
   std::optional<std::filesystem::path> findDirectory(std::string_view dosName) const;
   // Where a file of that name is written: the existing file of any letter
   // case, otherwise a new file named as written in an existing directory.
-  // Nothing for a directory.
+  // Nothing for a directory, a pipe, a device or anything else that is no
+  // ordinary file.
   std::optional<std::filesystem::path> forWriting(std::string_view dosName) const;
 
   // The entries that the last part of a pattern such as "C:\PICS\*.BMP"
@@ -98,9 +99,15 @@ class Drives {
   bool isFile(const std::filesystem::path& hostPath) const;
   // Whether both paths name one existing file, so that copying one onto the other would lose it.
   bool isSameFile(const std::filesystem::path& source, const std::filesystem::path& target) const;
+  // Only ordinary files are read or written: a pipe or a device, even one
+  // put in a file's place after it was looked up, fails as a missing file.
+  // A file is read up to the length it had when it was opened.
+
   // Every byte of a file; nothing when it cannot be opened.
   std::optional<std::string> readFile(const std::filesystem::path& hostFile) const;
-  // Copies a file to the target, which it replaces; false when that failed.
+  // Copies a file to the target, which it replaces whole: written beside it
+  // and put in its place, with the source's permissions. False when that
+  // failed, and then the target is as it was.
   bool copyFile(const std::filesystem::path& source, const std::filesystem::path& target) const;
   // Adds a file's bytes at the end of the target, which StartAnew empties (or
   // creates) first. Returns how many bytes were added; nothing when the

@@ -2,11 +2,14 @@
 // DOS file numbers as a BASIC-style runtime offers them: a file is opened
 // under a number 1 to 255 for sequential input, output, append or binary
 // access, read by lines, by comma-separated items or by bytes, and closed by
-// number. Failures are returned as values; the interpreter decides what
-// they mean.
+// number. Only ordinary host files open; a pipe or a device counts as
+// missing. Files are read through a buffer as they are used, so a line costs
+// its own bytes, not the file's. A file opened for output is written beside
+// the old one and takes its place when it is closed, so that it holds the
+// old contents or the new, never a part of them. Failures are returned as
+// values; the interpreter decides what they mean.
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "platform/dos/drives.h"
+#include "platform/dos/host_files.h"
 
 namespace kemt {
 
@@ -26,6 +30,24 @@ struct OpenFileFacts {
   int number;
   std::string dosName;
   FileMode mode;
+};
+
+// How a write or a close went: success, or a failure with the host's reason
+// where the host gave one (a full disk, a folder that takes no file).
+class FileOutcome {
+ public:
+  static FileOutcome success() { return FileOutcome(0, true); }
+  // hostError: the host's error number, 0 where it gave none.
+  static FileOutcome failure(int hostError = 0) { return FileOutcome(hostError, false); }
+  explicit operator bool() const { return succeeded_; }
+  // The host's own words for the failure, such as "No space left on
+  // device"; empty for a success or where the host gave no reason.
+  std::string hostReason() const;
+
+ private:
+  FileOutcome(int hostError, bool succeeded) : hostError_(hostError), succeeded_(succeeded) {}
+  int hostError_;
+  bool succeeded_;
 };
 
 class DosFiles {
@@ -39,7 +61,7 @@ class DosFiles {
   DosFiles& operator=(const DosFiles&) = delete;
 
   // False when the number is out of range or in use, or the file cannot be
-  // opened (missing for input, not creatable for output).
+  // opened (missing for input, not creatable for output, or no ordinary file).
   bool open(int number, std::string_view dosName, FileMode mode);
   // Opens a host file outside the drives for sequential input, such as the
   // font that start-up reads from beside the installed program; false as open().
@@ -47,9 +69,12 @@ class DosFiles {
   // The host file an open number reads or writes; empty for a number not open.
   std::filesystem::path hostPath(int number) const;
   bool isOpen(int number) const;
-  // False when bytes still buffered for a written file could not be written
-  // (a full disk); the file is closed all the same.
-  bool close(int number);
+  // Closes the number; a file opened for output then takes the place of the
+  // old one. A failure when the bytes of a written file could not all be
+  // written or put in place (a full disk): an output file then leaves the
+  // old one as it was. The number is closed all the same.
+  FileOutcome close(int number);
+  // Closes every number as close() does, in number order.
   void closeAll();
   // The open files in number order.
   std::vector<OpenFileFacts> openFiles() const;
@@ -71,15 +96,20 @@ class DosFiles {
   // The file's length in bytes.
   std::optional<std::int64_t> length(int number) const;
 
-  // Output and append: writes the bytes at the end of the file, buffered.
-  bool write(int number, std::string_view bytes);
+  // Output and append: writes the bytes at the end of the file, buffered. A
+  // failure stays with the file: every later write and its close fail too.
+  FileOutcome write(int number, std::string_view bytes);
 
  private:
   struct OpenFile;
   OpenFile* find(int number) const;
   OpenFile* findInput(int number) const;
-  // Reads a whole host file into an input file; false when it cannot be read.
-  static bool readWhole(OpenFile& file, const std::filesystem::path& hostPath);
+  // Opens an ordinary host file for reading into an input or binary file;
+  // false when it cannot be read. A file open for output under another
+  // number reads as empty, as it was emptied when it was opened.
+  bool startReading(OpenFile& file, const std::filesystem::path& hostPath) const;
+  // The numbers that read the file by bytes find it ends where they are.
+  void endReadsOf(const host_files::Identity& identity);
 
   Drives& drives_;
   std::array<std::unique_ptr<OpenFile>, MAX_FILE_NUMBER + 1> files_;  // each starts empty

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace kemt::pc {
@@ -20,10 +21,36 @@ std::int64_t shortAxisOffset(std::int64_t step, std::int64_t steps, std::int64_t
   return floorDivide(2 * step * shortDelta + steps, 2 * steps);
 }
 
-struct Seed {
-  int x;
+// A part of a row for the flood fill to look at: the columns left to right
+// of row y, the row before it (y - direction) painted over all of them.
+struct Span {
+  int left;
+  int right;
   int y;
+  int direction;
 };
+
+// The first column from `from` up to `end` (excluded) whose pixel is of the
+// colour; `end` when there is none.
+int firstOfColour(const std::uint8_t* row, int from, int end, std::uint8_t colour) {
+  if (from >= end) return end;
+  const void* const found = std::memchr(row + from, colour, std::size_t(end - from));
+  return found ? int(static_cast<const std::uint8_t*>(found) - row) : end;
+}
+
+// The first column from `from` up to `end` (excluded) whose pixel is not of
+// the colour, eight pixels at a time; one at or past `end` when there is none.
+int firstNotOfColour(const std::uint8_t* row, int from, int end, std::uint8_t colour) {
+  const std::uint64_t allOfColour = 0x0101010101010101ull * colour;
+  int at = from;
+  for (; at + 8 <= end; at += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, row + at, sizeof eight);
+    if (eight != allOfColour) break;
+  }
+  while (at < end && row[at] == colour) ++at;
+  return at;
+}
 
 }  // namespace
 
@@ -79,26 +106,36 @@ void fillBox(PixelSurface surface, int x1, int y1, int x2, int y2, std::uint8_t 
 
 void floodFill(PixelSurface surface, int x, int y, std::uint8_t colour) {
   if (!surface.contains(x, y) || surface.at(x, y) == colour) return;
-  std::vector<Seed> seeds{{x, y}};
-  while (!seeds.empty()) {
-    const Seed seed = seeds.back();
-    seeds.pop_back();
-    if (surface.at(seed.x, seed.y) == colour) continue;  // painted since it was queued
-    // Paint the whole run of the row that the seed lies in ...
-    int left = seed.x;
-    while (left > 0 && surface.at(left - 1, seed.y) != colour) --left;
-    int right = seed.x;
-    while (right < surface.widthPixels - 1 && surface.at(right + 1, seed.y) != colour) ++right;
-    std::memset(&surface.at(left, seed.y), colour, std::size_t(right - left + 1));
-    // ... and queue one seed for every unpainted run that touches it from above or below.
-    for (const int neighbourRow : {seed.y - 1, seed.y + 1}) {
-      if (neighbourRow < 0 || neighbourRow >= surface.heightPixels) continue;
-      bool inRun = false;
-      for (int column = left; column <= right; ++column) {
-        const bool open = surface.at(column, neighbourRow) != colour;
-        if (open && !inRun) seeds.push_back({column, neighbourRow});
-        inRun = open;
+  const int width = surface.widthPixels;
+  // Paints the run of unpainted pixels that the point lies in; its ends, the last one excluded.
+  const auto paintRun = [&](std::uint8_t* row, int from) {
+    int left = from;
+    while (left > 0 && row[left - 1] != colour) --left;
+    const int end = firstOfColour(row, from, width, colour);
+    std::memset(row + left, colour, std::size_t(end - left));
+    return std::pair{left, end};
+  };
+  std::vector<Span> spans;
+  spans.reserve(std::size_t(2 * surface.heightPixels));
+  const auto [left, end] = paintRun(&surface.at(0, y), x);
+  spans.push_back({left, end - 1, y + 1, 1});
+  spans.push_back({left, end - 1, y - 1, -1});
+  while (!spans.empty()) {
+    const Span span = spans.back();
+    spans.pop_back();
+    if (span.y < 0 || span.y >= surface.heightPixels) continue;
+    std::uint8_t* const row = &surface.at(0, span.y);
+    // Every unpainted run of this row that the span touches: painted whole,
+    // followed onwards, and back where it reaches past the span.
+    int at = firstNotOfColour(row, span.left, span.right + 1, colour);
+    while (at <= span.right) {
+      const auto [runLeft, runEnd] = paintRun(row, at);
+      spans.push_back({runLeft, runEnd - 1, span.y + span.direction, span.direction});
+      if (runLeft < span.left) spans.push_back({runLeft, span.left - 1, span.y - span.direction, -span.direction});
+      if (runEnd - 1 > span.right) {
+        spans.push_back({span.right + 1, runEnd - 1, span.y - span.direction, -span.direction});
       }
+      at = firstNotOfColour(row, runEnd, span.right + 1, colour);
     }
   }
 }

@@ -29,8 +29,10 @@ void drawLine(PixelSurface surface, int x1, int y1, int x2, int y2, std::uint8_t
 void fillBox(PixelSurface surface, int x1, int y1, int x2, int y2, std::uint8_t colour);
 
 // Paints from a point outwards over every pixel that is not already the
-// colour, bounded by pixels of the colour. Works with an explicit list of
-// seeds, so a fill of any size uses bounded memory and no recursion. A start
+// colour, bounded by pixels of the colour (four neighbours: it does not
+// leak through a diagonal step). Works run by run with an explicit list of
+// row parts still to look at, so its cost follows the area it paints: each
+// pixel is looked at a few times at most, and there is no recursion. A start
 // off the picture or on a pixel of the colour changes nothing.
 void floodFill(PixelSurface surface, int x, int y, std::uint8_t colour);
 

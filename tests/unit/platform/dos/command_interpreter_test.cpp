@@ -2,6 +2,8 @@
 // records what is printed and hands out scripted keys.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <deque>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "platform/dos/command_interpreter.h"
+#include "tests/support/deadline.h"
 #include "tests/support/scratch_drives.h"
 
 namespace kemt {
@@ -214,6 +217,34 @@ TEST_F(CommandInterpreterTest, DeletesAndAsksBeforeDeletingEverything) {
   EXPECT_TRUE(fs::is_directory(c() / "keep"));
   EXPECT_EQ(run("DEL ..\\OUTSIDE.TXT"), Lines{"File not found"});
   EXPECT_EQ(contents(base_ / "outside.txt"), "secret");
+}
+
+// A pipe is no file for any command, so none of them waits on it.
+TEST_F(CommandInterpreterTest, APipeIsNoFile) {
+  const support::Deadline deadline(10);
+  put(c() / "a.txt", "A");
+  put(c() / "b.txt", "B");
+  ASSERT_EQ(::mkfifo((c() / "pipe.txt").c_str(), 0600), 0);
+  const struct {
+    const char* line;
+    Lines printed;
+  } steps[] = {
+      {"TYPE PIPE.TXT", {"File not found - PIPE.TXT"}},
+      {"COPY A.TXT PIPE.TXT", {"Access denied", "        0 file(s) copied"}},
+      {"COPY *.TXT PIPE.TXT", {"A.TXT", "Access denied", "B.TXT", "Access denied", "        0 file(s) copied"}},
+      {"COPY PIPE.TXT NEW.TXT", {"File not found - PIPE.TXT", "        0 file(s) copied"}},
+      {"DEL PIPE.TXT", {"File not found"}},
+      {"REN PIPE.TXT NEW.TXT", {"Duplicate file name or file not found"}},
+      {"REN A.TXT PIPE.TXT", {"Duplicate file name or file not found"}},
+      {"DIR /B", {"A.TXT", "B.TXT"}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.line);
+    EXPECT_EQ(run(step.line), step.printed);
+  }
+  EXPECT_TRUE(fs::is_fifo(c() / "pipe.txt"));
+  EXPECT_FALSE(fs::exists(c() / "NEW.TXT"));
+  EXPECT_EQ(contents(c() / "a.txt"), "A");
 }
 
 TEST_F(CommandInterpreterTest, RenamesFiles) {

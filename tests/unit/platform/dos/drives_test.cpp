@@ -16,6 +16,7 @@
 
 #include "platform/dos/files.h"
 #include "platform/dos/drives.h"
+#include "tests/support/deadline.h"
 #include "tests/support/scratch_drives.h"
 
 namespace kemt {
@@ -230,6 +231,41 @@ TEST_F(DrivesTest, SymbolicLinksThatLeadOutAreNotFollowed) {
   EXPECT_EQ(files->readLine(1), "inside");
   EXPECT_EQ(shortNames("*.*", ListingKinds::FilesAndDirectories), (Names{"ALIAS.TXT", "INNER", "SUB"}));
   EXPECT_TRUE(paths->changeDirectory("INNER"));
+}
+
+// A pipe without a writer would block any opening for ever, and a device
+// would be read without end: both count as missing files, and nothing waits.
+TEST_F(DrivesTest, PipesAndDevicesAreNoFiles) {
+  const support::Deadline deadline(10);
+  put(c() / "a.txt", "AAA");
+  ASSERT_EQ(::mkfifo((c() / "pipe.txt").c_str(), 0600), 0);
+  const FileMode modes[] = {FileMode::Input, FileMode::Binary, FileMode::Output, FileMode::Append};
+  for (const FileMode mode : modes) EXPECT_FALSE(files->open(1, "PIPE.TXT", mode)) << int(mode);
+  EXPECT_FALSE(files->isOpen(1));
+  EXPECT_EQ(paths->forWriting("PIPE.TXT"), std::nullopt);
+  EXPECT_EQ(shortNames("*.*", ListingKinds::FilesAndDirectories), Names{"A.TXT"});
+  const fs::path pipe = c() / "pipe.txt";
+  EXPECT_EQ(paths->readFile(pipe), std::nullopt);
+  EXPECT_FALSE(paths->copyFile(c() / "a.txt", pipe));
+  EXPECT_FALSE(paths->copyFile(pipe, c() / "b.txt"));
+  for (const auto appending : {Drives::Appending::StartAnew, Drives::Appending::AtTheEnd}) {
+    EXPECT_EQ(paths->appendFile(c() / "a.txt", pipe, appending), std::nullopt);
+    EXPECT_EQ(paths->appendFile(pipe, c() / "b.txt", appending), std::nullopt);
+  }
+  EXPECT_TRUE(fs::is_fifo(pipe));
+
+  // A drive over the host's folder of devices.
+  if (!fs::exists("/dev/zero") || !fs::exists("/dev/null")) GTEST_SKIP() << "no /dev/zero or /dev/null";
+  ASSERT_TRUE(paths->mapDrive('D', "/dev"));
+  for (const char* name : {"D:\\ZERO", "D:\\NULL"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(paths->findExisting(name));
+    EXPECT_EQ(paths->forWriting(name), std::nullopt);
+    for (const FileMode mode : modes) EXPECT_FALSE(files->open(1, name, mode)) << int(mode);
+  }
+  EXPECT_EQ(paths->readFile("/dev/zero"), std::nullopt);
+  EXPECT_FALSE(paths->copyFile("/dev/zero", c() / "zero.txt"));
+  EXPECT_FALSE(fs::exists(c() / "zero.txt"));
 }
 
 TEST_F(DrivesTest, HostileNamesAreRefusedCleanly) {

@@ -1,13 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/dos/files.h"
 #include "platform/dos/drives.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scratch_folder.h"
 
 namespace kemt {
@@ -303,6 +313,296 @@ TEST_F(PlatformFiles, ADirectoryIsNotAFile) {
     }
   }
   EXPECT_TRUE(fs::is_directory(dir.root() / "sub"));
+}
+
+// The readers as they work on the whole file in memory: what reading
+// through a buffer must give, whatever part of the file the buffer holds.
+class WholeFileReader {
+ public:
+  explicit WholeFileReader(std::string bytes)
+      : data_(std::move(bytes)), end_(std::min(data_.find(DosFiles::END_OF_TEXT), data_.size())) {}
+
+  bool atEnd() const { return position_ >= end_; }
+  std::optional<std::string> line() {
+    if (atEnd()) return std::nullopt;
+    std::string taken = takeUntil("\r\n");
+    skipLineEnd();
+    return taken;
+  }
+  std::optional<std::string> item() {
+    if (atEnd()) return std::nullopt;
+    while (!atEnd() && data_[position_] == ' ') ++position_;
+    std::string taken = takeUntil(",\r\n");
+    endItem();
+    return taken;
+  }
+  std::optional<std::string> numberItem() {
+    while (!atEnd() && (data_[position_] == ' ' || skipLineEnd())) {
+      if (data_[position_] == ' ') ++position_;
+    }
+    if (atEnd()) return std::nullopt;
+    std::string taken = takeUntil(" ,\r\n");
+    endItem();
+    return taken;
+  }
+  std::string bytes(std::size_t count) {
+    const std::string taken = data_.substr(position_, std::min(count, end_ - position_));
+    position_ += taken.size();
+    return taken;
+  }
+
+ private:
+  std::string takeUntil(std::string_view stops) {
+    const std::size_t begin = position_;
+    while (!atEnd() && stops.find(data_[position_]) == std::string_view::npos) ++position_;
+    return data_.substr(begin, position_ - begin);
+  }
+  bool skipLineEnd() {
+    if (atEnd() || (data_[position_] != '\r' && data_[position_] != '\n')) return false;
+    if (data_[position_++] == '\r' && !atEnd() && data_[position_] == '\n') ++position_;
+    return true;
+  }
+  void endItem() {
+    if (!atEnd() && data_[position_] == ',') {
+      ++position_;
+    } else {
+      skipLineEnd();
+    }
+  }
+
+  std::string data_;
+  std::size_t end_;
+  std::size_t position_ = 0;
+};
+
+// Lines, items and bytes across the places where the reading buffer is
+// filled again (after the first 4 KB, then every 64 KB): a CR LF split
+// between two fillings, a byte 26 that starts one, lines longer than the
+// buffer and random text, read in random order.
+TEST_F(PlatformFiles, ReadingThroughTheBufferGivesWhatTheWholeFileHolds) {
+  constexpr std::size_t FIRST_FILLING = 4 * 1024;
+  constexpr std::size_t BUFFER_BYTES = 64 * 1024;
+  std::string randomText;
+  std::mt19937 textRandom(7);
+  const std::string alphabet = "ab 1,.-\r\n";
+  for (int i = 0; i < 300'000; ++i) randomText.push_back(alphabet[textRandom() % alphabet.size()]);
+  std::string longItems;
+  for (int i = 0; i < 40'000; ++i) longItems += "12 ,ab ";
+  std::vector<std::string> texts = {longItems + "\r\n" + longItems, randomText, randomText + "\x1A" + randomText};
+  for (const std::size_t filling : {FIRST_FILLING, FIRST_FILLING + BUFFER_BYTES}) {
+    const std::string filler(filling - 1, 'x');
+    texts.push_back(filler + "\r\nnext line\r\n");
+    texts.push_back(filler + "\r\r\n 5 \r\n");
+    texts.push_back(filler + "a\x1A" "after the end");
+    texts.push_back(filler + "\n" + std::string(BUFFER_BYTES - 1, 'y') + "\r" + filler + "\r\n");
+  }
+  for (std::size_t text = 0; text < texts.size(); ++text) {
+    for (const unsigned seed : {1u, 2u, 3u}) {
+      SCOPED_TRACE("text " + std::to_string(text) + ", seed " + std::to_string(seed));
+      openInput(texts[text]);
+      WholeFileReader expected(texts[text]);
+      std::mt19937 random(seed);
+      for (int step = 0; step < 100'000 && !expected.atEnd(); ++step) {
+        switch (random() % 4) {
+          case 0:
+            ASSERT_EQ(files.readLine(1), expected.line());
+            break;
+          case 1:
+            ASSERT_EQ(files.readItem(1), expected.item());
+            break;
+          case 2:
+            ASSERT_EQ(files.readNumberItem(1), expected.numberItem());
+            break;
+          default: {
+            const std::size_t wanted = random() % (BUFFER_BYTES + 10);
+            std::vector<std::uint8_t> bytes(wanted);
+            bytes.resize(files.readBytes(1, bytes));
+            ASSERT_EQ(std::string(bytes.begin(), bytes.end()), expected.bytes(wanted));
+          }
+        }
+        ASSERT_EQ(files.atEnd(1), expected.atEnd());
+      }
+      EXPECT_TRUE(files.atEnd(1));
+      files.close(1);
+    }
+  }
+  // A read that takes just what the buffer held leaves the rest to come.
+  for (const std::size_t filling : {FIRST_FILLING, FIRST_FILLING + BUFFER_BYTES}) {
+    openInput(std::string(filling, 'x') + "rest\r\n");
+    std::vector<std::uint8_t> first(filling);
+    EXPECT_EQ(files.readBytes(1, first), filling);
+    EXPECT_FALSE(files.atEnd(1));
+    EXPECT_EQ(files.readLine(1), "rest");
+    files.close(1);
+  }
+}
+
+// An input file reads the file as it was when opened: bytes added to it
+// later and contents that replace it are not seen.
+TEST_F(PlatformFiles, InputReadsTheFileAsItWasOpened) {
+  openInput("one\r\ntwo\r\n");
+  ASSERT_TRUE(files.open(2, "IN.TXT", FileMode::Append));
+  EXPECT_TRUE(files.write(2, "three\r\n"));
+  EXPECT_TRUE(files.close(2));
+  ASSERT_TRUE(files.open(2, "IN.TXT", FileMode::Output));
+  EXPECT_TRUE(files.write(2, "new\r\n"));
+  EXPECT_TRUE(files.close(2));
+  EXPECT_EQ(allLines(), (Lines{"one", "two"}));
+  EXPECT_EQ(files.length(1), 10);
+  EXPECT_EQ(contents("in.txt"), "new\r\n");
+}
+
+TEST_F(PlatformFiles, OutputReplacesTheOldFileWhenClosed) {
+  put("out.txt", "old contents");
+  fs::permissions(dir.root() / "out.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_TRUE(files.open(3, "OUT.TXT", FileMode::Output));
+  EXPECT_TRUE(files.write(3, "new"));
+  // Until it is closed the old file is there whole, and a listing shows nothing else.
+  EXPECT_EQ(contents("out.txt"), "old contents");
+  const auto listed = paths.list("*.*", ListingKinds::FilesAndDirectories);
+  ASSERT_TRUE(listed);
+  ASSERT_EQ(listed->size(), 1u);
+  EXPECT_EQ(listed->front().shortName, "OUT.TXT");
+  EXPECT_TRUE(files.close(3));
+  EXPECT_EQ(contents("out.txt"), "new");
+  EXPECT_EQ(entriesOf(dir.root()), std::vector<std::string>{"out.txt"});
+  EXPECT_EQ(fs::status(dir.root() / "out.txt").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  // A new file is there from the moment it is opened, empty.
+  ASSERT_TRUE(files.open(3, "NEW.TXT", FileMode::Output));
+  EXPECT_TRUE(paths.findExisting("NEW.TXT"));
+  EXPECT_EQ(contents("NEW.TXT"), "");
+  EXPECT_TRUE(files.write(3, "made"));
+  files.closeAll();
+  EXPECT_EQ(contents("NEW.TXT"), "made");
+  EXPECT_EQ(entriesOf(dir.root()), (std::vector<std::string>{"NEW.TXT", "out.txt"}));
+}
+
+TEST_F(PlatformFiles, WritingThroughALinkOrASecondNameReachesTheOneFile) {
+  put("real.txt", "old");
+  fs::create_symlink("real.txt", dir.root() / "link.txt");
+  ASSERT_TRUE(files.open(1, "LINK.TXT", FileMode::Output));
+  EXPECT_TRUE(files.write(1, "through the link"));
+  EXPECT_TRUE(files.close(1));
+  EXPECT_TRUE(fs::is_symlink(dir.root() / "link.txt"));
+  EXPECT_EQ(contents("real.txt"), "through the link");
+
+  fs::create_hard_link(dir.root() / "real.txt", dir.root() / "second.txt");
+  ASSERT_TRUE(files.open(1, "SECOND.TXT", FileMode::Output));
+  EXPECT_TRUE(files.write(1, "one file, two names"));
+  EXPECT_TRUE(files.close(1));
+  EXPECT_EQ(contents("real.txt"), "one file, two names");
+  EXPECT_EQ(fs::hard_link_count(dir.root() / "second.txt"), 2u);
+  EXPECT_EQ(entriesOf(dir.root()), (std::vector<std::string>{"link.txt", "real.txt", "second.txt"}));
+}
+
+// As when the file is emptied in place: a picture saved over its own template
+// finds the template empty, and so does every number that opens it later.
+TEST_F(PlatformFiles, AFileOpenForOutputReadsAsEmpty) {
+  put("pic.bin", std::string(100, 'p'));
+  ASSERT_TRUE(files.open(1, "PIC.BIN", FileMode::Binary));
+  ASSERT_TRUE(files.open(3, "PIC.BIN", FileMode::Input));
+  ASSERT_TRUE(files.open(2, "PIC.BIN", FileMode::Output));
+  std::array<std::uint8_t, 10> bytes;
+  EXPECT_EQ(files.readBytes(1, bytes), 0u);
+  EXPECT_EQ(files.length(1), 100);
+  EXPECT_EQ(files.readBytes(3, bytes), 10u);  // an input file holds what it opened
+  for (const FileMode mode : {FileMode::Binary, FileMode::Input}) {
+    ASSERT_TRUE(files.open(4, "PIC.BIN", mode));
+    EXPECT_TRUE(files.atEnd(4));
+    EXPECT_EQ(files.length(4), 0);
+    EXPECT_EQ(files.readBytes(4, bytes), 0u);
+    files.close(4);
+  }
+  EXPECT_TRUE(files.write(2, "new"));
+  EXPECT_TRUE(files.close(2));
+  EXPECT_EQ(contents("pic.bin"), "new");
+  ASSERT_TRUE(files.open(4, "PIC.BIN", FileMode::Input));
+  EXPECT_EQ(files.readLine(4), "new");
+}
+
+TEST_F(PlatformFiles, AFailedWriteLeavesTheOldFileAndGivesTheHostsReason) {
+  put("out.txt", "old contents");
+  const std::string tooLarge = std::strerror(EFBIG);
+  // Failing when the buffer is handed on, and failing only at the close.
+  for (const std::size_t bytes : {std::size_t(100'000), std::size_t(10)}) {
+    SCOPED_TRACE(bytes);
+    ASSERT_TRUE(files.open(3, "OUT.TXT", FileMode::Output));
+    std::optional<FileOutcome> written, closed;
+    {
+      support::FileSizeLimit limit(4);
+      written = files.write(3, std::string(bytes, 'n'));
+      closed = files.close(3);
+    }
+    EXPECT_EQ(bool(*written), bytes < 64 * 1024);
+    if (!*written) {
+      EXPECT_EQ(written->hostReason(), tooLarge);
+    }
+    EXPECT_FALSE(*closed);
+    EXPECT_EQ(closed->hostReason(), tooLarge);
+    EXPECT_FALSE(files.isOpen(3));
+    EXPECT_EQ(contents("out.txt"), "old contents");
+    EXPECT_EQ(entriesOf(dir.root()), std::vector<std::string>{"out.txt"});
+  }
+  EXPECT_EQ(FileOutcome::success().hostReason(), "");
+  EXPECT_EQ(files.close(9).hostReason(), "");
+}
+
+// A folder that takes no new entries while it lives: read-only for an
+// ordinary user, immutable for root, whom permissions do not stop.
+class LockedFolder {
+ public:
+  explicit LockedFolder(fs::path folder) : folder_(std::move(folder)) {
+    if (::geteuid() == 0) {
+      setImmutable(true);
+    } else {
+      fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+  }
+  ~LockedFolder() {
+    if (::geteuid() == 0) {
+      setImmutable(false);
+    } else {
+      fs::permissions(folder_, fs::perms::owner_all);
+    }
+  }
+  // Whether a new entry is refused there; a file system may know no such flag.
+  bool holds() const {
+    const fs::path probe = folder_ / "probe";
+    const int descriptor = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (descriptor < 0) return true;
+    ::close(descriptor);
+    ::unlink(probe.c_str());
+    return false;
+  }
+
+ private:
+  void setImmutable(bool immutable) {
+    const int descriptor = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+    if (descriptor < 0) return;
+    int flags = 0;
+    if (::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+      ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags);
+    }
+    ::close(descriptor);
+  }
+
+  fs::path folder_;
+};
+
+// As a plain write would: the old file is emptied and written where it is.
+TEST_F(PlatformFiles, AFolderThatTakesNoNewFileIsWrittenInPlace) {
+  put("out.txt", "old contents");
+  const LockedFolder locked(dir.root());
+  if (!locked.holds()) GTEST_SKIP() << "the folder could not be locked";
+  ASSERT_TRUE(files.open(3, "OUT.TXT", FileMode::Output));
+  EXPECT_TRUE(files.write(3, "new"));
+  EXPECT_TRUE(files.close(3));
+  EXPECT_EQ(contents("out.txt"), "new");
+  EXPECT_FALSE(files.open(3, "NEW.TXT", FileMode::Output));
+  EXPECT_EQ(entriesOf(dir.root()), std::vector<std::string>{"out.txt"});
 }
 
 // --- How DOS names find host files -----------------------------------------
