@@ -64,7 +64,7 @@ std::uint64_t sharedFingerprint(const Machine& machine) {
   print.add(packed(machine.drawing.currentColour, machine.drawing.pixelColour, machine.drawing.screenMode,
                    machine.drawing.currentBank));
   print.add(machine.fontGlyphs.size());
-  print.add(pc.files.openFiles().size());
+  print.add(pc.files.operations());
   print.add(std::uint64_t(machine.sound.wave.playing) | std::uint64_t(machine.sound.clip.active) << 1);
   return print.value();
 }

@@ -4,7 +4,7 @@
 // each program come back to that line. A program that comes back with the
 // same state has only polled on its way round. When every program has, and
 // what all of them see alike (the data cells, the screen, the pointer, the
-// keys, the open files, the shared settings) has not changed either, the
+// keys, what was done with files, the shared settings) has not changed either, the
 // machine sleeps until outside input comes or until the next moment at which
 // something can change by itself: the next tick of the clock that programs
 // read, the statistics tick, the next sound block or note. A program that

@@ -151,6 +151,7 @@ DosFiles::DosFiles(Drives& drives) : drives_(drives) {}
 DosFiles::~DosFiles() { closeAll(); }
 
 bool DosFiles::open(int number, std::string_view dosName, FileMode mode) {
+  ++operations_;
   if (number < 1 || number > MAX_FILE_NUMBER || files_[number]) return false;
   auto file = std::make_unique<OpenFile>();
   file->mode = mode;
@@ -179,6 +180,7 @@ bool DosFiles::open(int number, std::string_view dosName, FileMode mode) {
 }
 
 bool DosFiles::openHostFile(int number, const std::filesystem::path& hostPath) {
+  ++operations_;
   if (number < 1 || number > MAX_FILE_NUMBER || files_[number]) return false;
   auto file = std::make_unique<OpenFile>();
   file->mode = FileMode::Input;
@@ -220,6 +222,7 @@ std::filesystem::path DosFiles::hostPath(int number) const {
 bool DosFiles::isOpen(int number) const { return find(number) != nullptr; }
 
 FileOutcome DosFiles::close(int number) {
+  ++operations_;
   if (number < 1 || number > MAX_FILE_NUMBER || !files_[number]) return FileOutcome::success();
   const std::unique_ptr<OpenFile> file = std::move(files_[number]);
   return file->finish();
@@ -248,6 +251,7 @@ DosFiles::OpenFile* DosFiles::findInput(int number) const {
 }
 
 std::optional<std::string> DosFiles::readLine(int number) {
+  ++operations_;
   OpenFile* file = findInput(number);
   if (!file || file->atEnd()) return std::nullopt;
   std::string line;
@@ -257,6 +261,7 @@ std::optional<std::string> DosFiles::readLine(int number) {
 }
 
 std::optional<std::string> DosFiles::readItem(int number) {
+  ++operations_;
   OpenFile* file = findInput(number);
   if (!file || file->atEnd()) return std::nullopt;
   while (!file->atEnd() && file->peek() == ' ') file->advance();
@@ -271,6 +276,7 @@ std::optional<std::string> DosFiles::readItem(int number) {
 }
 
 std::optional<std::string> DosFiles::readNumberItem(int number) {
+  ++operations_;
   OpenFile* file = findInput(number);
   if (!file) return std::nullopt;
   while (!file->atEnd()) {
@@ -292,6 +298,7 @@ std::optional<std::string> DosFiles::readNumberItem(int number) {
 }
 
 std::size_t DosFiles::readBytes(int number, std::span<std::uint8_t> buffer) {
+  ++operations_;
   OpenFile* file = find(number);
   if (!file || file->writes()) return 0;
   return file->take(buffer);
@@ -309,6 +316,7 @@ std::optional<std::int64_t> DosFiles::length(int number) const {
 }
 
 FileOutcome DosFiles::write(int number, std::string_view bytes) {
+  ++operations_;
   OpenFile* file = find(number);
   if (!file || !file->writes()) return FileOutcome::failure();
   if (file->writeError == 0) {

@@ -76,6 +76,9 @@ class DosFiles {
   FileOutcome close(int number);
   // Closes every number as close() does, in number order.
   void closeAll();
+  // Counts every open, close, read and write: a number that changes
+  // whenever a program did anything with a file.
+  std::uint64_t operations() const { return operations_; }
   // The open files in number order.
   std::vector<OpenFileFacts> openFiles() const;
 
@@ -112,6 +115,7 @@ class DosFiles {
   void endReadsOf(const host_files::Identity& identity);
 
   Drives& drives_;
+  std::uint64_t operations_ = 0;
   std::array<std::unique_ptr<OpenFile>, MAX_FILE_NUMBER + 1> files_;  // each starts empty
 };
 
