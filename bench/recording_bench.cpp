@@ -57,7 +57,10 @@ enum class Recording { Off, On };
 void runWindowLoop(benchmark::State& state, Recording recording) {
   kemt::support::ScratchFolder folder("bench-window-clock");
   folder.write("fontstd.fnt", kemt::support::stubFont());
-  folder.write("os.os", "LOOP\r\nCALC\r\nVAR1\r\n+\r\n1\r\nGOTO\r\nloop\r\n");
+  // A counter that goes round: one that stood still would let the machine fall idle.
+  folder.write("os.os",
+               "LOOP\r\nCALC\r\nVAR1\r\n+\r\n1\r\nIF>THEN\r\nVAR1\r\n1000000\r\nVARIS\r\nVAR1\r\n0\r\n"
+               "ENDIF\r\nGOTO\r\nloop\r\n");
   std::int64_t commands = 0;
   for (auto _ : state) {
     StandInWindow window;

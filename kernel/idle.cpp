@@ -82,11 +82,11 @@ std::int64_t nextChangeMicros(const Machine& machine) {
 void arm(Machine& machine) {
   IdleWatch& watch = machine.idleWatch;
   watch.armed = true;
+  watch.phase = IdleWatch::Phase::Rounds;
   watch.armedUntilFetch = machine.commandsFetched + LOOK_LIMIT_COMMANDS;
   watch.armedSlots = machine.runningSlots();
   watch.pendingSlots = watch.armedSlots & SCHEDULED_SLOTS;
   watch.steppedSlots = 1u << machine.curSlot;  // the step about to run is its first
-  watch.sharedPrint = sharedFingerprint(machine);
   for (int number = 1; number <= LAST_SCHEDULED_SLOT; ++number) {
     if ((watch.pendingSlots & (1u << number)) == 0) continue;
     const Slot& slot = machine.slots[std::size_t(number)];
@@ -135,15 +135,27 @@ void checkIdle(Machine& machine) {
   }
   if ((watch.pendingSlots & bit) == 0 || slot.nextLine != watch.anchorLine[number]) return;
   // Back at its line: unchanged, it has only polled; changed, the next
-  // round counts, and what it shares with the others is compared from here.
+  // round counts, and every program comes round once more.
   const std::uint64_t print = slotFingerprint(slot);
   if (print != watch.slotPrint[number]) {
     watch.slotPrint[number] = print;
-    watch.sharedPrint = sharedFingerprint(machine);
+    if (watch.phase == IdleWatch::Phase::Confirm) {
+      watch.phase = IdleWatch::Phase::Rounds;
+      watch.pendingSlots = watch.armedSlots & SCHEDULED_SLOTS;
+    }
     return;
   }
   watch.pendingSlots &= ~bit;
-  if (watch.pendingSlots == 0) endLook(machine, sharedFingerprint(machine) == watch.sharedPrint);
+  if (watch.pendingSlots != 0) return;
+  if (watch.phase == IdleWatch::Phase::Rounds) {
+    // Noted where every program has just come round, so a value that a
+    // program changes within its round is compared at the same point of it.
+    watch.phase = IdleWatch::Phase::Confirm;
+    watch.sharedPrint = sharedFingerprint(machine);
+    watch.pendingSlots = watch.armedSlots & SCHEDULED_SLOTS;
+    return;
+  }
+  endLook(machine, sharedFingerprint(machine) == watch.sharedPrint);
 }
 
 }  // namespace kemt

@@ -24,11 +24,14 @@ struct IdleWatch {
   // there; a program whose state is the same when it comes back to that
   // line has only polled in between.
   bool armed = false;
+  // First every program comes round unchanged; then, with what all of them
+  // share noted, once more, and what they share must be the same again.
+  enum class Phase { Rounds, Confirm } phase = Phase::Rounds;
   std::int64_t armedUntilFetch = 0;
   std::uint32_t armedSlots = 0;    // the running slots when the watch was armed
   std::uint32_t pendingSlots = 0;  // programs that have not come back unchanged yet
   std::uint32_t steppedSlots = 0;  // programs that have run a step since the look began
-  std::uint64_t sharedPrint = 0;   // what all programs see alike, at the look
+  std::uint64_t sharedPrint = 0;   // what all programs see alike, when the confirming round began
   std::array<std::size_t, MAX_SLOTS + 1> anchorLine{};
   std::array<std::uint64_t, MAX_SLOTS + 1> slotPrint{};
 };
