@@ -89,11 +89,15 @@ void interpretStep(Machine& machine) {
     }
     if (pc.clock.nowMicros() >= machine.statDueMicros) statisticsTick(machine);
     pc.poll();
-    machine.lastKey = pc.keyboard.takeKey();
-    // ESC opens the task manager; the fetched line is skipped and the step ends.
-    if (machine.lastKey == ESCAPE_KEY) {
-      taskManager(machine);
-      return;
+    if (pc.keyboard.hasKey()) [[unlikely]] {
+      machine.lastKey = pc.keyboard.takeKey();
+      // ESC opens the task manager; the fetched line is skipped and the step ends.
+      if (machine.lastKey == ESCAPE_KEY) {
+        taskManager(machine);
+        return;
+      }
+    } else {
+      machine.lastKey.clear();
     }
     // The line lives as long as its program's text, which is kept when it goes.
     machine.errorContext.setBorrowing(error_text::IN_COMMAND, commandText);
