@@ -44,8 +44,35 @@ def dictionary(words):
 
 # --- Programs with their files and events -------------------------------------
 
+# The machine time a busy program reaches within the fuzzer's bound of turns
+# (20000 commands of 10 microseconds), less a margin.
+REACHED_SECONDS = 0.15
+
+
+def within_reach(events):
+    """The event lines with their times scaled down, when they must be, so
+    that the last comes within REACHED_SECONDS: a program that never waits
+    would see none of them otherwise."""
+    def time_of(line):
+        try:
+            return float(line.split()[0])
+        except (IndexError, ValueError):
+            return None
+    times = [time for time in map(time_of, events) if time is not None]
+    scale = min(1.0, REACHED_SECONDS / max(times)) if times and max(times) > 0 else 1.0
+    if scale == 1.0:
+        return events
+    scaled = []
+    for line in events:
+        time, words = time_of(line), line.split(None, 1)
+        scaled.append(line if time is None or len(words) < 2 else f"{time * scale:.5f} {words[1]}")
+    return scaled
+
+
 def program_seed(program, files, events):
-    """A program input: OS.OS, then @FILE sections, then the @EVENTS section."""
+    """A program input: OS.OS, then @FILE sections, then the @EVENTS section
+    (its times brought within reach)."""
+    events = within_reach(events)
     seed = program
     for name, content in files:
         if not seed.endswith(b"\n"):

@@ -29,7 +29,7 @@ std::string waveProgram(const std::uint8_t* parameters) {
   const std::string wait = number(parameters[4] % 40) + "." + number(parameters[5] % 10);
   std::string program = fuzzing::programOf({"TORAM", "14", number(rateHz), "WAVEPLAY", "USER.WAV", "DELAY", wait});
   if (parameters[0] & STOP_BIT) program += fuzzing::programOf({"STOPWAVE"});
-  if (parameters[0] & AGAIN_BIT) program += fuzzing::programOf({"VARIS", "USER.WAV", "VAR5", "WAVEPLAY", "VAR5"});
+  if (parameters[0] & AGAIN_BIT) program += fuzzing::programOf({"VARIS", "VAR5", "USER.WAV", "WAVEPLAY", "VAR5"});
   return program + fuzzing::programOf({"DELAY", wait, "CLOSE"});
 }
 
