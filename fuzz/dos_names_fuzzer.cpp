@@ -131,9 +131,10 @@ void runOperation(Operation operation, std::string_view name, std::optional<std:
       if (const auto full = drives.fullName(name)) checked.inside(drives.findExisting(*full));
       break;
     case Operation::Rename: {
+      // As DOS does, a drive's root and the current directories keep their names.
       const auto from = checked.inside(drives.findExisting(name));
       const auto to = checked.inside(drives.forWriting(secondName()));
-      if (from && to) drives.rename(*from, *to);
+      if (from && to && !drives.isRootOrCurrentDirectory(*from)) drives.rename(*from, *to);
       break;
     }
     case Operation::RemoveFile:
