@@ -18,9 +18,10 @@ class HeadlessHost final : public HostLink {
  public:
   HeadlessHost(EventScript script, std::optional<std::int64_t> untilMicros, AudioFeed& audio,
                RunStop stop = RunStop());
-  // A host that takes no sound.
+  // A host that takes no sound. Not a delegating constructor: the feed it
+  // hands on must exist before it is referred to.
   HeadlessHost(EventScript script, std::optional<std::int64_t> untilMicros)
-      : HeadlessHost(std::move(script), untilMicros, silentFeed_) {}
+      : input_(std::move(script)), untilMicros_(untilMicros), audio_(silentFeed_) {}
 
   std::int64_t service(Pc& pc) override;
   std::int64_t idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) override;

@@ -1,0 +1,81 @@
+#pragma once
+// What the fuzz targets share: a scratch drive that every input starts from
+// afresh, and a headless run of the machine over it that ends after a bound
+// of machine time and of turns, so that every input finishes quickly and the
+// same input always runs the same way.
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "host/event_script.h"
+#include "platform/halt.h"
+#include "platform/hardware.h"
+
+namespace kemt::fuzzing {
+
+// The input as bytes of text, as files and program lines hold them.
+inline std::string_view textOf(const std::uint8_t* data, std::size_t size) {
+  return {reinterpret_cast<const char*>(data), size};
+}
+
+// A folder of the process's own under the temporary folder: `drive/` and
+// `drive-a/`, which the runs map as drives C: and A:, and a sentinel file
+// and folder beside them that no run may reach. A fuzz target keeps one for its whole life and resets it
+// before each input.
+class ScratchDrive {
+ public:
+  ScratchDrive();
+  ~ScratchDrive();
+  ScratchDrive(const ScratchDrive&) = delete;
+  ScratchDrive& operator=(const ScratchDrive&) = delete;
+
+  // Empties the drive folders and puts in each two links that lead out of
+  // it, which every lookup must take for missing names.
+  void reset() const;
+  // Aborts, so that the fuzzer reports the input that did it, when anything
+  // beside the drive folders was changed, added or removed.
+  void checkUntouched() const;
+  // Writes a file into the folder of drive C:, replacing what it held.
+  void write(const std::filesystem::path& name, std::string_view bytes) const;
+  // The folders that stand for drives C: and A:.
+  const std::filesystem::path& drive() const { return drive_; }
+  const std::filesystem::path& driveA() const { return driveA_; }
+  // The folder beside the drive that must stay out of reach.
+  const std::filesystem::path& outside() const { return outside_; }
+  // The base folder that holds both.
+  const std::filesystem::path& base() const { return base_; }
+
+ private:
+  std::filesystem::path base_, drive_, driveA_, outside_;
+};
+
+// A standard font with a few cells of every glyph inked, so that text
+// draws something.
+const std::string& standardFont();
+// A standard font whose glyph table is one cell, which start-up takes but
+// text cannot be drawn with: for the runs that draw no text, quicker to read.
+inline constexpr std::string_view TINY_FONT = "tiny\r\nfont\r\nA\r\n";
+
+struct RunBounds {
+  double untilSeconds = 30;        // machine time; waits jump over it fast
+  std::uint64_t maxTurns = 20000;  // commands and waits taken together
+};
+
+struct Run {
+  std::string commandTail = "OS.OS";
+  EventScript events;  // a key at 0 s skips the start delay before these
+  PcHardware hardware;
+  RunBounds bounds;
+};
+
+// Runs the machine over the drives until it ends or a bound is reached, and
+// says how it ended (Until for a bound). Checks afterwards that the run left
+// everything beside the drive untouched.
+EndReason runBounded(const ScratchDrive& drive, Run run);
+
+// Program lines joined with CR LF, as a DOS editor writes them.
+std::string programOf(std::initializer_list<std::string_view> lines);
+
+}  // namespace kemt::fuzzing
