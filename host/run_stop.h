@@ -15,9 +15,10 @@ namespace kemt {
 class RunStop {
  public:
   // Headless front ends look at least once in this many turns, however
-  // long machine time gives them nothing to do: often enough to end within
-  // a millisecond or so, seldom enough to cost nothing.
-  static constexpr std::uint64_t TURNS_BETWEEN_LOOKS = 4096;
+  // long machine time gives them nothing to do: often enough to end soon
+  // even when each command takes long (a file replaced at every command, a
+  // sanitized build), seldom enough to cost nothing.
+  static constexpr std::uint64_t TURNS_BETWEEN_LOOKS = 256;
 
   // A stop that comes with a caught signal, and also `timeoutSeconds` of
   // host time from now when given (0 to LONGEST_SECONDS). Copies share the

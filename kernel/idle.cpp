@@ -109,8 +109,9 @@ void endLook(Machine& machine, bool idle) {
 
 void startIdleWatch(Machine& machine, IdleSleep sleep) {
   machine.idleWatch = {};
-  machine.idleWatch.sleep = sleep;
-  if (sleep == IdleSleep::On) machine.idleWatch.nextCheckFetch = machine.commandsFetched + BUSY_CHECK_INTERVAL_COMMANDS;
+  if (sleep == IdleSleep::On) {
+    machine.idleWatch.nextCheckFetch = machine.commandsFetched + BUSY_CHECK_INTERVAL_COMMANDS;
+  }
 }
 
 void checkIdle(Machine& machine) {

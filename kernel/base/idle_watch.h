@@ -17,7 +17,6 @@ namespace kemt {
 enum class IdleSleep { Off, On };
 
 struct IdleWatch {
-  IdleSleep sleep = IdleSleep::Off;
   // The count of fetched commands at which the machine is looked at next.
   std::int64_t nextCheckFetch = std::numeric_limits<std::int64_t>::max();
   // While armed, each program's line at the look and what it could see

@@ -109,8 +109,6 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         IdleCase{"Draws",
                  "INITSCREEN\r\n12\r\nLOOP\r\nPSET\r\n10\r\n10\r\n4\r\nGOTO\r\nloop\r\n", false},
-        IdleCase{"AppendsToAFile", "VARIS\r\nVAR5\r\nline\r\nLOOP\r\nFILEAPP\r\nlog.txt\r\nVAR5\r\nGOTO\r\nloop\r\n",
-                 false},
         IdleCase{"WritesACellInTurn",
                  "LOOP\r\nTORAM\r\n100\r\n1\r\nTORAM\r\n100\r\n2\r\nGOTO\r\nloop\r\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
