@@ -30,7 +30,7 @@ constexpr std::size_t PICTURE_HEADER_BYTES = 1078;
 constexpr std::size_t WAVE_HEADER_BYTES = 44;
 constexpr std::size_t CLIP_HEADER_BYTES = 4104;
 
-// Bytes 0, 1, 2 ... wrapping at 256, as the pixels and samples of the fixtures.
+// Bytes in steps of 7, wrapping at 256: the pixels and samples of the fixtures.
 std::string rampOf(std::size_t count) {
   std::string bytes(count, '\0');
   for (std::size_t index = 0; index < count; ++index) bytes[index] = char(index * 7);
@@ -68,8 +68,9 @@ void readEventSection(std::string_view text, fuzzing::Run& run) {
   std::string valid;
   while (!text.empty()) {
     const std::size_t end = std::min(text.find('\n'), text.size());
-    const std::string_view line = text.substr(0, end);
+    std::string_view line = text.substr(0, end);
     text.remove_prefix(std::min(end + 1, text.size()));
+    if (line.ends_with('\r')) line.remove_suffix(1);
     for (const auto& [name, video] : VIDEO_LINES) {
       if (line == name) run.hardware.video = video;
     }
@@ -108,6 +109,7 @@ bool isPlainFileName(std::string_view name) {
 // section that is dropped.
 Input sectionsOf(std::string_view input) {
   Input result;
+  result.files.reserve(MAX_FILES);  // a section's text stays where it is while more are added
   std::string dropped;
   std::string* section = &result.program;
   while (!input.empty()) {
