@@ -1,7 +1,9 @@
 #include "fuzz/fuzz_run.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view SENTINEL_BYTES = "out of reach";
+constexpr std::string_view FOLDER_PREFIX = "kemt-fuzz-";  // then the process id
 constexpr int START_SECOND_OF_DAY = 12 * 3600;
 // How often, in turns, the bounded front end looks at the count of turns.
 constexpr std::uint64_t TURN_CHECK_INTERVAL = 256;
@@ -89,10 +92,28 @@ class BoundedHost final : public HostLink {
   std::uint64_t maxTurns_;
 };
 
+// Removes the folders of fuzzers that ended without removing their own, as
+// a crash ends them: those whose process is gone.
+void removeFoldersOfEndedFuzzers(const fs::path& temporary) {
+  std::error_code error;
+  for (fs::directory_iterator entry(temporary, error), end; !error && entry != end; entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (!name.starts_with(FOLDER_PREFIX)) continue;
+    const std::string digits = name.substr(FOLDER_PREFIX.size());
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const long pid = std::strtol(digits.c_str(), nullptr, 10);
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) {
+      std::error_code ignored;
+      fs::remove_all(entry->path(), ignored);
+    }
+  }
+}
+
 }  // namespace
 
 ScratchDrive::ScratchDrive() {
-  base_ = fs::temp_directory_path() / ("kemt-fuzz-" + std::to_string(::getpid()));
+  removeFoldersOfEndedFuzzers(fs::temp_directory_path());
+  base_ = fs::temp_directory_path() / (std::string(FOLDER_PREFIX) + std::to_string(::getpid()));
   drive_ = base_ / "drive";
   driveA_ = base_ / "drive-a";
   outside_ = base_ / "outside";

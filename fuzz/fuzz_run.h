@@ -22,8 +22,9 @@ inline std::string_view textOf(const std::uint8_t* data, std::size_t size) {
 
 // A folder of the process's own under the temporary folder: `drive/` and
 // `drive-a/`, which the runs map as drives C: and A:, and a sentinel file
-// and folder beside them that no run may reach. A fuzz target keeps one for its whole life and resets it
-// before each input.
+// and folder beside them that no run may reach. A fuzz target keeps one for
+// its whole life and resets it before each input. Making one removes the
+// folders that fuzzers which crashed left behind.
 class ScratchDrive {
  public:
   ScratchDrive();
