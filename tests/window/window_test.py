@@ -209,8 +209,11 @@ def main():
     for text in ("kemt: recording to ", "kemt: recording saved to "):
         if text not in errors:
             problems.append(f"stderr lacks {text!r}: {errors.strip()!r}")
-    # The audio file ends with the run, a little before the dump is taken.
-    if sound is None or sound[0] != (1, 2, 44100) or not (state["time"] - 1) * 44100 < sound[1] <= state["time"] * 44100:
+    # The audio file ends with the run, a little before the dump is taken;
+    # frames are counted in whole microseconds, as the file's writer does
+    # (9.04 * 44100 in floating point falls just short of 398664).
+    last_frame = int(round(state["time"] * 1_000_000)) * 44100 // 1_000_000
+    if sound is None or sound[0] != (1, 2, 44100) or not last_frame - 44100 < sound[1] <= last_frame:
         problems.append(f"audio file {sound}, expected mono 16-bit 44100 Hz over {state['time']} s")
     if recording is None or recording[0] != (1, 2, 44100) or not 0.5 * 44100 < recording[1] < 10 * 44100:
         problems.append(f"recording {recording}, expected mono 16-bit 44100 Hz of about 2 s")
