@@ -17,7 +17,7 @@ import sys
 import tempfile
 import time
 
-from window_test import free_display, xdotool
+from window_test import virtual_display, xdotool
 
 PAUSE_SECONDS = 3.0
 
@@ -67,13 +67,8 @@ def main():
     if not shutil.which("Xvfb") or not shutil.which("xdotool"):
         print("SKIP: Xvfb or xdotool missing")
         return 77
-    display = free_display()
-    server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     problems = []
-    try:
-        environment = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
-        time.sleep(0.5)
+    with virtual_display("1920x1080x24") as environment:
         with tempfile.TemporaryDirectory() as work:
             shutil.copy(os.path.join(source, "examples", "fontstd.fnt"), work)
             with open(os.path.join(work, "os.os"), "wb") as program:
@@ -125,9 +120,6 @@ def main():
             wall_seconds = time.time() - started
             with open(dump) as file:
                 state = json.load(file)
-    finally:
-        server.terminate()
-        server.wait()
 
     if state["end"] != "END":
         problems.append(f"end {state['end']}, expected END ({errors.strip()})")

@@ -17,7 +17,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_test import free_display, wait_for_window, xdotool  # noqa: E402
+from window_test import virtual_display, wait_for_window, xdotool  # noqa: E402
 
 
 def drive_desktop(environment, window):
@@ -68,13 +68,8 @@ def main():
     if not shutil.which("Xvfb") or not shutil.which("xdotool"):
         print("SKIP: Xvfb or xdotool missing")
         return 77
-    display = free_display()
-    server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     problems = []
-    try:
-        environment = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
-        time.sleep(0.5)
+    with virtual_display() as environment:
         with tempfile.TemporaryDirectory() as work:
             desk = os.path.join(work, "desk")
             shutil.copytree(os.path.join(source, "examples"), desk)
@@ -116,9 +111,6 @@ def main():
             if problems:
                 shutil.copytree(work, os.path.join(tempfile.gettempdir(), "kemt-record-replay-failed"),
                                 dirs_exist_ok=True)
-    finally:
-        server.terminate()
-        server.wait()
 
     if problems:
         print("FAIL: " + "; ".join(problems))

@@ -20,7 +20,7 @@ import time
 import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_test import free_display, wait_for_window  # noqa: E402
+from window_test import virtual_display, wait_for_window  # noqa: E402
 
 LINE = "ONE WHOLE LINE, WRITTEN AGAIN AND AGAIN"
 WAITING = "FILEOUT\r\nRAN.TXT\r\nran\r\nDELAY\r\n1000\r\nEND\r\n"
@@ -83,19 +83,11 @@ def main():
     if not shutil.which("Xvfb") or not shutil.which("xdotool"):
         print("SKIP: Xvfb or xdotool missing")
         return 77
-    display = free_display()
-    server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     problems = []
-    try:
-        environment = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
-        time.sleep(0.5)
+    with virtual_display() as environment:
         problems += end_run(kemt, source, environment, WAITING, signal.SIGTERM, 143, "SIGTERM")
         problems += end_run(kemt, source, environment, REWRITING, signal.SIGINT, 130, "SIGINT")
         problems += end_run(kemt, source, environment, WAITING, "2", 124, "TIMEOUT")
-    finally:
-        server.terminate()
-        server.wait()
     for problem in problems:
         print("FAIL:", problem)
     if not problems:

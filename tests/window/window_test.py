@@ -10,6 +10,7 @@ kemt-recording-1.wav with "[recording]" in the window title.
 usage: window_test.py KEMT SOURCE_DIR
 Exits 0 when the check passes, 77 (skipped) without Xvfb or xdotool.
 """
+import contextlib
 import json
 import os
 import shutil
@@ -83,6 +84,21 @@ def free_display():
     raise SystemExit("no free X display number")
 
 
+@contextlib.contextmanager
+def virtual_display(screen="1280x1024x24"):
+    """The environment for programs on a virtual X server of their own, which
+    stops when the block ends."""
+    display = free_display()
+    server = subprocess.Popen(["Xvfb", display, "-screen", "0", screen, "-nolisten", "tcp"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        time.sleep(0.5)
+        yield dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
+    finally:
+        server.terminate()
+        server.wait()
+
+
 def wait_for_window(environment, seconds=30.0):
     """The shown window of kemt, once it takes the input focus. SDL may map and
     replace windows while it starts (slowly under the sanitizers), so a window
@@ -117,12 +133,7 @@ def main():
     if not shutil.which("Xvfb") or not shutil.which("xdotool"):
         print("SKIP: Xvfb or xdotool missing")
         return 77
-    display = free_display()
-    server = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        environment = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
-        time.sleep(0.5)
+    with virtual_display() as environment:
         with tempfile.TemporaryDirectory() as work:
             shutil.copy(os.path.join(source, "examples", "fontstd.fnt"), work)
             with open(os.path.join(work, "os.os"), "w", newline="\r\n") as program:
@@ -182,9 +193,6 @@ def main():
                 state = json.load(file)
             sound = wave_facts(audio)
             recording = wave_facts(os.path.join(work, "kemt-recording-1.wav"))
-    finally:
-        server.terminate()
-        server.wait()
 
     problems = []
     # On the 1280 × 1024 screen, 640 × 480 fits twice, and the window follows the mode at that scale.
