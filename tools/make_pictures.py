@@ -14,14 +14,11 @@ Usage: python3 tools/make_pictures.py [--check]
 Standard library only; the output is the same on every run.
 """
 
-import argparse
 import math
 import struct
 import sys
-from pathlib import Path
 
-REPO = Path(__file__).resolve().parent.parent
-EXAMPLES = REPO / "examples"
+from generated_files import write_or_check
 WIDTH = 160
 HEIGHT = 120
 HEADER_BYTES = 14 + 40 + 256 * 4
@@ -142,23 +139,8 @@ PICTURES = {
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="compare with examples/ instead of writing")
-    args = parser.parse_args()
-    stale = []
-    for name, colour_at in PICTURES.items():
-        data = bmp_file(picture(colour_at))
-        path = EXAMPLES / name
-        if args.check:
-            if not path.exists() or path.read_bytes() != data:
-                stale.append(name)
-        else:
-            path.write_bytes(data)
-            print(f"wrote {path.relative_to(REPO)} ({len(data)} bytes)")
-    if stale:
-        print("out of date: " + ", ".join(stale) + " (run tools/make_pictures.py)", file=sys.stderr)
-        return 1
-    return 0
+    outputs = {name: bmp_file(picture(colour_at)) for name, colour_at in PICTURES.items()}
+    return write_or_check(__doc__.splitlines()[0], outputs, "tools/make_pictures.py")
 
 
 if __name__ == "__main__":

@@ -28,14 +28,11 @@ Usage: python3 tools/make_sounds.py [--check]
 Standard library only; the output is the same on every run.
 """
 
-import argparse
 import math
 import struct
 import sys
-from pathlib import Path
 
-REPO = Path(__file__).resolve().parent.parent
-EXAMPLES = REPO / "examples"
+from generated_files import write_or_check
 
 RATE_HZ = 22050
 SILENCE = 128
@@ -172,22 +169,7 @@ def outputs():
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--check", action="store_true", help="compare with examples/ only")
-    arguments = parser.parse_args()
-    stale = []
-    for name, data in outputs().items():
-        path = EXAMPLES / name
-        if arguments.check:
-            if not path.exists() or path.read_bytes() != data:
-                stale.append(name)
-        else:
-            path.write_bytes(data)
-            print(f"wrote {path.relative_to(REPO)} ({len(data)} bytes)")
-    if stale:
-        print("out of date: " + ", ".join(stale) + " (run tools/make_sounds.py)", file=sys.stderr)
-        return 1
-    return 0
+    return write_or_check(__doc__.splitlines()[0], outputs(), "tools/make_sounds.py")
 
 
 if __name__ == "__main__":
