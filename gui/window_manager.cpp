@@ -139,7 +139,8 @@ void dropKeys(Machine& machine) {
 // Follows the mouse with a dotted outline of the window while the left
 // button is held, moving the window's rectangle with it; only the outline's
 // pixels are saved and restored, never the window's contents.
-void dragWindow(Machine& machine, int slotNumber) {
+// Out of line: rare, and inlined it would crowd the registers of every step.
+[[gnu::noinline]] void dragWindow(Machine& machine, int slotNumber) {
   Slot& slot = machine.slots[std::size_t(slotNumber)];
   pollMouse(machine);
   const Rect start = slot.windowRect();
@@ -172,7 +173,8 @@ void dragWindow(Machine& machine, int slotNumber) {
 // Looks for a pressed close box, front-most window first by the hit test,
 // and closes that program: in the raised style once the button is let go.
 // True when a program was closed.
-bool scanCloseBoxes(Machine& machine) {
+// Out of line: rare, and inlined it would crowd the registers of every step.
+[[gnu::noinline]] bool scanCloseBoxes(Machine& machine) {
   for (int candidate = 2; candidate <= MAX_SLOTS; ++candidate) {
     const Slot& slot = machine.slots[std::size_t(candidate)];
     if (!slot.running) continue;
@@ -224,7 +226,8 @@ void windowManagerStep(Machine& machine, int lastSlot) {
   if (machine.sound.clip.active) clipStep(machine);
 }
 
-void repairPass(Machine& machine) {
+// Out of line: rare, and inlined it would crowd the registers of every step.
+[[gnu::noinline]] void repairPass(Machine& machine) {
   machine.errorContext.set(error_text::REPAIR);
   for (int number = 1; number <= MAX_SLOTS; ++number) {
     Slot& slot = machine.slots[std::size_t(number)];

@@ -51,7 +51,8 @@ void restartStatisticsInterval(Machine& machine) {
   machine.statDueMicros = clock.microsWhenSteadyExceeds(machine.lastStatTime + STAT_INTERVAL_SECONDS);
 }
 
-void statisticsTick(Machine& machine) {
+// Out of line: rare, and inlined it would crowd the registers of every step.
+[[gnu::noinline]] void statisticsTick(Machine& machine) {
   restartStatisticsInterval(machine);
   machine.programBytes = 0;
   for (int slot = 1; slot <= MAX_SLOTS; ++slot) {
