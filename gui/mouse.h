@@ -35,7 +35,7 @@ void hidePointer(Machine& machine);
 void setPointerPos(Machine& machine, int x, int y);
 void setPointerRange(Machine& machine, int x1, int y1, int x2, int y2);
 // From the state of the last driver call; it does not poll.
-bool isLeftButtonDown(const Machine& machine);
+inline bool isLeftButtonDown(const Machine& machine) { return (machine.mouseState.mouseButtons & 1) == 1; }
 
 // Hides the pointer for the lifetime of the guard, as every drawing that
 // covers more than one pixel does, and shows it again afterwards.

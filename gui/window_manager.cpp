@@ -139,8 +139,7 @@ void dropKeys(Machine& machine) {
 // Follows the mouse with a dotted outline of the window while the left
 // button is held, moving the window's rectangle with it; only the outline's
 // pixels are saved and restored, never the window's contents.
-// Out of line: rare, and inlined it would crowd the registers of every step.
-[[gnu::noinline]] void dragWindow(Machine& machine, int slotNumber) {
+void dragWindow(Machine& machine, int slotNumber) {
   Slot& slot = machine.slots[std::size_t(slotNumber)];
   pollMouse(machine);
   const Rect start = slot.windowRect();
@@ -173,8 +172,7 @@ void dropKeys(Machine& machine) {
 // Looks for a pressed close box, front-most window first by the hit test,
 // and closes that program: in the raised style once the button is let go.
 // True when a program was closed.
-// Out of line: rare, and inlined it would crowd the registers of every step.
-[[gnu::noinline]] bool scanCloseBoxes(Machine& machine) {
+bool scanCloseBoxes(Machine& machine) {
   for (int candidate = 2; candidate <= MAX_SLOTS; ++candidate) {
     const Slot& slot = machine.slots[std::size_t(candidate)];
     if (!slot.running) continue;
@@ -200,9 +198,8 @@ void dropKeys(Machine& machine) {
 
 // The mouse's part of the step: a drag or a close, else the repair pass when one is due.
 void serviceMouse(Machine& machine, int lastSlot) {
-  pollMouse(machine);
-  // Nothing runs between this poll and the one the close-box scan starts
-  // with, so it serves both; and the hit tests only matter with the button down.
+  // The poll of windowManagerStep is fresh: nothing ran since. The hit
+  // tests only matter with the button down.
   if (isLeftButtonDown(machine)) {
     const Slot& slot = machine.slots[std::size_t(lastSlot)];
     const bool onTitleStrip = pointerHitsRect(
@@ -220,14 +217,14 @@ void serviceMouse(Machine& machine, int lastSlot) {
 
 }  // namespace
 
-void windowManagerStep(Machine& machine, int lastSlot) {
+// Out of line: rare, and inlined it would crowd the registers of every step.
+[[gnu::noinline]] void windowManagerWork(Machine& machine, int lastSlot) {
   serviceMouse(machine, lastSlot);
   // Last, so that a clip follows its window as soon as the window has moved.
   if (machine.sound.clip.active) clipStep(machine);
 }
 
-// Out of line: rare, and inlined it would crowd the registers of every step.
-[[gnu::noinline]] void repairPass(Machine& machine) {
+void repairPass(Machine& machine) {
   machine.errorContext.set(error_text::REPAIR);
   for (int number = 1; number <= MAX_SLOTS; ++number) {
     Slot& slot = machine.slots[std::size_t(number)];

@@ -120,11 +120,11 @@ void schedulerLoop(Machine& machine) {
       waitWithoutPrograms(machine);
       continue;
     }
-    const std::uint32_t runningBefore = machine.runningSlots();
-    windowManagerStep(machine, machine.curSlot);
-    // The window manager may have closed the last program.
-    if (machine.runningSlots() != runningBefore) next = machine.nextRunningSlot(position);
-    if (next == 0) continue;
+    // The window manager may have closed programs, the last one too.
+    if (windowManagerStep(machine, machine.curSlot)) [[unlikely]] {
+      next = machine.nextRunningSlot(position);
+      if (next == 0) continue;
+    }
     position = next;
     // Stored only when it changes: every command reads it, and reading a
     // value stored just before costs more than comparing it.

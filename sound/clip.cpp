@@ -74,8 +74,7 @@ void followWindow(ClipState& clip, const Slot& window) {
   clip.originY = window.winY1 + clip.offsetY;
 }
 
-// Out of line: rare, and inlined it would crowd the registers of every step.
-[[gnu::noinline]] void clipStep(Machine& machine) {
+void clipStep(Machine& machine) {
   ClipState& clip = machine.sound.clip;
   const Slot& window = machine.slots[std::size_t(clip.slot)];
   if (!window.running) {
