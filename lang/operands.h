@@ -77,16 +77,16 @@ inline float readOperand(Machine& machine) {
   return value;
 }
 
-// Reading several operands at once. The step reads them at the greatest
-// rate, so a command whose operands are all there and none of which can
-// fail takes them in one move; otherwise it reads them one by one, so that
-// an error leaves the program at the line where reading one by one stops.
+// Reading several operands at once. A command whose operand lines are all
+// there and none of which can fail takes them in one move, which is faster;
+// otherwise it reads them one by one, so that an error leaves the program
+// at the line where reading one by one stops.
 
 // Moves the executing program past its next `count` lines and returns the
 // first of them; NOT_FOUND, moving nowhere, when fewer lines remain.
 inline std::size_t takeLines(Slot& slot, std::size_t count) {
   const std::size_t first = slot.nextLine;
-  if (count > slot.programText.lineCount() - first) return ProgramText::NOT_FOUND;
+  if (first + count > slot.programText.lineCount()) return ProgramText::NOT_FOUND;
   slot.nextLine = first + count;
   return first;
 }
@@ -118,7 +118,7 @@ std::array<float, N> readOperands(Machine& machine) {
   std::array<float, N> values;
   Slot& slot = machine.current();
   const std::size_t first = slot.nextLine;
-  if (N <= slot.programText.lineCount() - first) [[likely]] {
+  if (first + N <= slot.programText.lineCount()) [[likely]] {
     bool clean = true;
     for (std::size_t index = 0; index < N; ++index) clean &= readsWithoutError(slot.programText.facts(first + index));
     if (clean) [[likely]] {
