@@ -34,6 +34,5 @@ void setPointerRange(Machine& machine, int x1, int y1, int x2, int y2) {
   interruptThunk(machine, interrupt::MOUSE_DRIVER, mouse_function::SET_VERTICAL_RANGE, 0, y1, y2);
 }
 
-bool isLeftButtonDown(const Machine& machine) { return (machine.mouseState.mouseButtons & 1) == 1; }
 
 }  // namespace kemt

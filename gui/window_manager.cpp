@@ -198,9 +198,8 @@ bool scanCloseBoxes(Machine& machine) {
 
 // The mouse's part of the step: a drag or a close, else the repair pass when one is due.
 void serviceMouse(Machine& machine, int lastSlot) {
-  pollMouse(machine);
-  // Nothing runs between this poll and the one the close-box scan starts
-  // with, so it serves both; and the hit tests only matter with the button down.
+  // The poll of windowManagerStep is fresh: nothing ran since. The hit
+  // tests only matter with the button down.
   if (isLeftButtonDown(machine)) {
     const Slot& slot = machine.slots[std::size_t(lastSlot)];
     const bool onTitleStrip = pointerHitsRect(
@@ -218,7 +217,8 @@ void serviceMouse(Machine& machine, int lastSlot) {
 
 }  // namespace
 
-void windowManagerStep(Machine& machine, int lastSlot) {
+// Out of line: rare, and inlined it would crowd the registers of every step.
+[[gnu::noinline]] void windowManagerWork(Machine& machine, int lastSlot) {
   serviceMouse(machine, lastSlot);
   // Last, so that a clip follows its window as soon as the window has moved.
   if (machine.sound.clip.active) clipStep(machine);

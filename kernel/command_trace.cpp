@@ -93,12 +93,12 @@ void CommandTrace::flush() {
 
 void executeTracedCommand(Machine& machine, CommandTrace& trace, Step& step, std::size_t line) {
   if (!trace.follows(machine.curSlot)) {
-    executeCommand(machine, step, line);
+    executeCommand(machine, machine.current(), step, line);
     return;
   }
   trace.beginCommand(machine, line);
   try {
-    executeCommand(machine, step, line);
+    executeCommand(machine, machine.current(), step, line);
   } catch (...) {
     trace.endInterrupted();
     throw;

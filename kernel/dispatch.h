@@ -19,15 +19,15 @@ extern const HandlerTable COMMAND_HANDLERS;
 // line no command handled.
 void executeCapturingCommand(Machine& machine, Step& step, std::size_t line);
 
-// Runs the command of a fetched line of the executing program. Inline: it
+// Runs the command of a fetched line of the executing program, in `slot`. Inline: it
 // runs before every command, and a line's command was found when the
 // program was loaded.
-inline void executeCommand(Machine& machine, Step& step, std::size_t line) {
+inline void executeCommand(Machine& machine, const Slot& slot, Step& step, std::size_t line) {
   if (machine.unknownCommandMode) [[unlikely]] {
     executeCapturingCommand(machine, step, line);
     return;
   }
-  if (const CommandHandler handler = machine.current().programText.handler(line)) handler(machine, step);
+  if (const CommandHandler handler = slot.programText.handler(line)) handler(machine, step);
 }
 
 // A program's text with the handler of each line's command bound, ready to run.

@@ -114,7 +114,8 @@ void startIdleWatch(Machine& machine, IdleSleep sleep) {
   }
 }
 
-void checkIdle(Machine& machine) {
+// Out of line: rare, and inlined it would crowd the registers of every step.
+[[gnu::noinline]] void checkIdle(Machine& machine) {
   IdleWatch& watch = machine.idleWatch;
   if (!watch.armed) {
     arm(machine);

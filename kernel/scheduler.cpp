@@ -51,7 +51,8 @@ void restartStatisticsInterval(Machine& machine) {
   machine.statDueMicros = clock.microsWhenSteadyExceeds(machine.lastStatTime + STAT_INTERVAL_SECONDS);
 }
 
-void statisticsTick(Machine& machine) {
+// Out of line: rare, and inlined it would crowd the registers of every step.
+[[gnu::noinline]] void statisticsTick(Machine& machine) {
   restartStatisticsInterval(machine);
   machine.programBytes = 0;
   for (int slot = 1; slot <= MAX_SLOTS; ++slot) {
@@ -70,13 +71,12 @@ void statisticsTick(Machine& machine) {
   printStatisticsRow(display, 4, " Programs:         Bytes ", 67, machine.programBytes);
 }
 
-void interpretStep(Machine& machine) {
+void interpretStep(Machine& machine, Slot& slot) {
   Step step;
   Pc& pc = machine.pc;
   do {
     soundStep(machine);
     machine.errorContext.set(error_text::END_OF_PROGRAM);
-    Slot& slot = machine.current();
     if (slot.atEnd()) raiseRuntimeError();
     const std::size_t line = slot.nextLine++;
     slot.lastCommandLine = std::int64_t(line) + 1;
@@ -96,13 +96,13 @@ void interpretStep(Machine& machine) {
         taskManager(machine);
         return;
       }
-    } else {
+    } else if (!machine.lastKey.empty()) {
       machine.lastKey.clear();
     }
     // The line lives as long as its program's text, which is kept when it goes.
     machine.errorContext.setBorrowing(error_text::IN_COMMAND, commandText);
     if (machine.trace == nullptr) [[likely]] {
-      executeCommand(machine, step, line);
+      executeCommand(machine, slot, step, line);
     } else {
       executeTracedCommand(machine, *machine.trace, step, line);
     }
@@ -113,21 +113,25 @@ void schedulerLoop(Machine& machine) {
   // A clock that follows the host's is a window's: there an idle machine
   // sleeps. A virtual clock jumps over every wait instead.
   startIdleWatch(machine, machine.pc.clock.mode() == ClockMode::Paced ? IdleSleep::On : IdleSleep::Off);
+  int position = 0;  // the slot scheduled last; the round goes on after it
   for (;;) {
-    int next = machine.nextRunningSlot(machine.schedPos);
+    int next = machine.nextRunningSlot(position);
     if (next == 0) {
       waitWithoutPrograms(machine);
       continue;
     }
-    const std::uint32_t runningBefore = machine.runningSlots();
-    windowManagerStep(machine, machine.curSlot);
-    // The window manager may have closed the last program.
-    if (machine.runningSlots() != runningBefore) next = machine.nextRunningSlot(machine.schedPos);
-    if (next == 0) continue;
-    machine.schedPos = next;
-    machine.curSlot = next;
+    // The window manager may have closed programs, the last one too.
+    if (windowManagerStep(machine, machine.curSlot)) [[unlikely]] {
+      next = machine.nextRunningSlot(position);
+      if (next == 0) continue;
+    }
+    position = next;
+    // Stored only when it changes: every command reads it, and reading a
+    // value stored just before costs more than comparing it.
+    if (machine.curSlot != next) machine.curSlot = next;
     watchForIdle(machine);
-    interpretStep(machine);
+    // The slot is passed as the scheduler found it, not read back from curSlot just stored.
+    interpretStep(machine, machine.slots[std::size_t(next)]);
   }
 }
 

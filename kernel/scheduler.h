@@ -14,8 +14,8 @@ namespace kemt {
 // running slot at a time.
 [[noreturn]] void schedulerLoop(Machine& machine);
 
-// One step of the current slot: one command, or a whole block.
-void interpretStep(Machine& machine);
+// One step of the current slot, `slot`: one command, or a whole block.
+void interpretStep(Machine& machine, Slot& slot);
 
 // Measures the command rate and the program sizes, and shows them when asked to.
 void statisticsTick(Machine& machine);

@@ -41,8 +41,7 @@ void commandIfEqual(Machine& machine, Step&) {
 }
 
 void commandIfGreater(Machine& machine, Step&) {
-  const float left = readOperand(machine);
-  const float right = readOperand(machine);
+  const auto [left, right] = readOperands<2>(machine);
   if (!(left > right)) skipToEndIf(machine);
 }
 

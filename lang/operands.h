@@ -2,6 +2,7 @@
 // Reading a command's operand lines from the executing program, and the
 // number rules that turn operands into values. A missing line, an
 // overflowing number or an integer out of range is a run-time error.
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -57,10 +58,11 @@ inline float numberOf(const LineFacts& facts) {
 }
 
 // The number variable's value for VAR1 to VAR4, otherwise the number the line reads as.
-inline float valueOf(Machine& machine, const LineFacts& facts) {
-  if (isNumberVariable(facts.word)) return numberVariable(machine, facts.word);
+inline float valueOf(const Slot& slot, const LineFacts& facts) {
+  if (isNumberVariable(facts.word)) return slot.numbers[std::size_t(numberVariableIndex(facts.word))];
   return numberOf(facts);
 }
+inline float valueOf(Machine& machine, const LineFacts& facts) { return valueOf(machine.current(), facts); }
 
 // The next line as a number: a number variable's value for VAR1 to VAR4, the
 // drawing colour for SETCOL, otherwise the number the line reads as. Counts
@@ -73,6 +75,63 @@ inline float readOperand(Machine& machine) {
                                                         : valueOf(machine, facts);
   ++slot.lineCounter;
   return value;
+}
+
+// Reading several operands at once. A command whose operand lines are all
+// there and none of which can fail takes them in one move, which is faster;
+// otherwise it reads them one by one, so that an error leaves the program
+// at the line where reading one by one stops.
+
+// Moves the executing program past its next `count` lines and returns the
+// first of them; NOT_FOUND, moving nowhere, when fewer lines remain.
+inline std::size_t takeLines(Slot& slot, std::size_t count) {
+  const std::size_t first = slot.nextLine;
+  if (first + count > slot.programText.lineCount()) return ProgramText::NOT_FOUND;
+  slot.nextLine = first + count;
+  return first;
+}
+
+// Reads the executing program's lines one by one until it runs past the
+// end, which raises the error there: for a command that found fewer lines
+// left than it takes.
+[[noreturn]] inline void readPastTheEnd(Machine& machine) {
+  for (;;) readLineIndex(machine);
+}
+
+// Whether readOperand reads a line with these facts without an error.
+inline bool readsWithoutError(const LineFacts& facts) {
+  return facts.word == OperandWord::SetCol || isNumberVariable(facts.word) || !facts.numberOverflows;
+}
+
+// What readOperand reads from a line of `slot`'s program that readsWithoutError.
+inline float operandValue(const Machine& machine, const Slot& slot, const LineFacts& facts) {
+  if (isNumberVariable(facts.word)) return slot.numbers[std::size_t(numberVariableIndex(facts.word))];
+  if (facts.word == OperandWord::SetCol) return float(machine.drawing.currentColour);
+  return facts.number;
+}
+
+// The next `N` lines as readOperand reads them, one after the other; when
+// one of them is missing or fails, as many are read as readOperand reads
+// before it raises its error.
+template <std::size_t N>
+std::array<float, N> readOperands(Machine& machine) {
+  std::array<float, N> values;
+  Slot& slot = machine.current();
+  const std::size_t first = slot.nextLine;
+  if (first + N <= slot.programText.lineCount()) [[likely]] {
+    bool clean = true;
+    for (std::size_t index = 0; index < N; ++index) clean &= readsWithoutError(slot.programText.facts(first + index));
+    if (clean) [[likely]] {
+      for (std::size_t index = 0; index < N; ++index) {
+        values[index] = operandValue(machine, slot, slot.programText.facts(first + index));
+      }
+      slot.nextLine = first + N;
+      slot.lineCounter += std::int64_t(N);
+      return values;
+    }
+  }
+  for (float& value : values) value = readOperand(machine);
+  return values;
 }
 
 // The file name or pattern a line names: a text variable's text as stored,

@@ -42,33 +42,38 @@ void commandVarIsVar(Machine& machine, Step&) {
 }
 
 void commandCalc(Machine& machine, Step&) {
-  std::size_t leftLine, operatorLine, rightLine;
-  const LineFacts& left = factsOfNextLine(machine, leftLine);
-  const CalcOperator op = factsOfNextLine(machine, operatorLine).calcOperator;
-  const LineFacts& right = factsOfNextLine(machine, rightLine);
-  const float leftValue = valueOf(machine, left);
-  const float rightValue = valueOf(machine, right);
+  Slot& slot = machine.current();
+  const std::size_t first = takeLines(slot, 3);
+  if (first == ProgramText::NOT_FOUND) readPastTheEnd(machine);
+  const ProgramText& program = slot.programText;
+  const LineFacts& left = program.facts(first);
+  const CalcOperator op = program.facts(first + 1).calcOperator;
+  const LineFacts& right = program.facts(first + 2);
+  const float leftValue = valueOf(slot, left);
+  const float rightValue = valueOf(slot, right);
+  float result = machine.calcResult;
   switch (op) {
     case CalcOperator::Add:
-      machine.calcResult = checkedResult(leftValue + rightValue);
+      result = checkedResult(leftValue + rightValue);
       break;
     case CalcOperator::Subtract:
-      machine.calcResult = checkedResult(leftValue - rightValue);
+      result = checkedResult(leftValue - rightValue);
       break;
     case CalcOperator::Multiply:
-      machine.calcResult = checkedResult(leftValue * rightValue);
+      result = checkedResult(leftValue * rightValue);
       break;
     case CalcOperator::Divide:
       if (rightValue == 0) raiseRuntimeError();  // division by zero
-      machine.calcResult = checkedResult(leftValue / rightValue);
+      result = checkedResult(leftValue / rightValue);
       break;
     case CalcOperator::None:
       break;
   }
+  machine.calcResult = result;
   if (isNumberVariable(left.word)) {
-    numberVariable(machine, left.word) = machine.calcResult;
+    slot.numbers[std::size_t(numberVariableIndex(left.word))] = result;
   } else if (isNumberVariable(right.word)) {
-    numberVariable(machine, right.word) = machine.calcResult;
+    slot.numbers[std::size_t(numberVariableIndex(right.word))] = result;
   }
 }
 

@@ -21,38 +21,51 @@ struct RuntimeError {
 
 // The text the fatal error screen shows: a fixed message and, for some, a
 // file name or command appended. Assigned before every risky operation and
-// never cleared. It is set twice per command, so it keeps views and builds
-// the text only when the fatal screen asks for it.
+// never cleared. It is set twice per command, so setting it stores a
+// reference to the fixed text and a view of the appended one, and the text
+// is built only when the fatal screen asks for it.
 class ErrorContext {
  public:
-  void set(std::string_view fixed) {
-    fixed_ = fixed;
-    appended_ = {};
+  // The fixed text is one of the constants of error_text, which live as
+  // long as the program; a temporary cannot be passed.
+  void set(const std::string_view& fixed) {
+    fixed_ = &fixed;
+    appendedLength_ = 0;
   }
+  void set(const std::string_view&&) = delete;
   // The appended text is copied: it may live shorter than the context.
-  void set(std::string_view fixed, std::string_view appended) {
-    fixed_ = fixed;
+  void set(const std::string_view& fixed, std::string_view appended) {
+    fixed_ = &fixed;
     owned_.assign(appended);
-    appended_ = owned_;
+    appendedData_ = owned_.data();
+    appendedLength_ = owned_.size();
   }
+  void set(const std::string_view&&, std::string_view) = delete;
   // The appended text is only referred to: the caller promises that it
   // lives until the context is set again or keepAppendedText() is called,
   // as a program's line does while its text is loaded.
-  void setBorrowing(std::string_view fixed, std::string_view appended) {
-    fixed_ = fixed;
-    appended_ = appended;
+  void setBorrowing(const std::string_view& fixed, std::string_view appended) {
+    fixed_ = &fixed;
+    appendedData_ = appended.data();
+    appendedLength_ = appended.size();
   }
+  void setBorrowing(const std::string_view&&, std::string_view) = delete;
   // Copies a borrowed appended text, before what it refers to goes away.
   void keepAppendedText() {
-    if (appended_.data() == owned_.data()) return;
-    owned_.assign(appended_);
-    appended_ = owned_;
+    if (appendedLength_ == 0 || appendedData_ == owned_.data()) return;
+    owned_.assign(appendedData_, appendedLength_);
+    appendedData_ = owned_.data();
   }
-  std::string text() const { return std::string(fixed_) + std::string(appended_); }
+  std::string text() const {
+    std::string text(fixed_ != nullptr ? *fixed_ : std::string_view());
+    if (appendedLength_ != 0) text.append(appendedData_, appendedLength_);
+    return text;
+  }
 
  private:
-  std::string_view fixed_;  // always one of the static texts of error_text
-  std::string_view appended_;
+  const std::string_view* fixed_ = nullptr;  // always one of the static texts of error_text
+  const char* appendedData_ = nullptr;       // meaningful while appendedLength_ is not 0
+  std::size_t appendedLength_ = 0;
   std::string owned_;  // an appended text that set() copied
 };
 

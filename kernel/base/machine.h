@@ -40,7 +40,6 @@ class Machine {
 
   std::array<Slot, MAX_SLOTS + 1> slots{};
   int curSlot = 0;
-  int schedPos = 0;
   // The counters grow by 2 per non-empty command line; 64 bits never overflow.
   std::int64_t commandCountTotal = 0;
   double lastStatTime = 0;           // on the clock's steady scale

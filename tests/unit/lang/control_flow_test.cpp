@@ -105,6 +105,31 @@ TEST_F(LangTest, ArithmeticErrorsAreFatal) {
   }
 }
 
+// Commands read their operands in one move when all are there and none can
+// fail; a failing one must leave the program where reading one line after
+// the other stops: past the failing line, which is not counted.
+TEST_F(LangTest, AnOperandErrorStopsAtTheFailingLine) {
+  struct Case {
+    std::vector<std::string_view> lines;
+    std::size_t nextLine;
+    std::int64_t lineCounter;
+  };
+  const Case cases[] = {
+      {{"IF>THEN", "1E39", "VAR1"}, 2, 0},
+      {{"IF>THEN", "VAR1", "1E39"}, 3, 1},
+      {{"IF>THEN", "VAR1"}, 2, 1},
+      {{"CALC", "VAR1", "+"}, 3, 0},
+      {{"CALC", "1E39", "+", "1"}, 4, 0},
+  };
+  for (const Case& c : cases) {
+    std::string program;
+    for (const std::string_view line : c.lines) program += std::string(line) + "\r\n";
+    EXPECT_EQ(run(program).reason, EndReason::Fatal) << c.lines[1];
+    EXPECT_EQ(slot(1).nextLine, c.nextLine) << c.lines[1];
+    EXPECT_EQ(slot(1).lineCounter, c.lineCounter) << c.lines[1];
+  }
+}
+
 TEST_F(LangTest, ClockCommands) {
   ASSERT_EQ(run(programOf({"GETDATE", "VARISVAR", "VAR6", "VAR5", "GETTIME", "SECONDS", "END"}))
                 .reason,

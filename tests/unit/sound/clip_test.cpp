@@ -56,7 +56,7 @@ class ClipTest : public ProgramRun {
     machine.setRunning(1, true);
     machine.curSlot = 1;
     Step step;
-    executeCommand(machine, step, 0);
+    executeCommand(machine, slot, step, 0);
   }
   static void steps(Machine& machine, int count) {
     for (int i = 0; i < count; ++i) windowManagerStep(machine, 1);
