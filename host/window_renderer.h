@@ -1,0 +1,51 @@
+#pragma once
+// The renderer the windows draw with. A frame is one scaled copy of the
+// screen's texture, which SDL's own software renderer does on the calling
+// thread; an OpenGL driver that rasterises in software (Mesa's llvmpipe on a
+// machine without a GPU) does the same work with a thread per core and tens
+// of megabytes more, so the windows keep SDL's accelerated renderer only when
+// a GPU is behind it, or when the user named a render driver.
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace kemt {
+
+// Whether the render driver is SDL's default or one the user named
+// (SDL_RENDER_DRIVER or its hint).
+enum class RenderDriverRequest { Default, ByUser };
+
+enum class WindowRenderer {
+  Default,   // the renderer SDL picks: a GPU's, or the user's choice
+  Software,  // SDL's software renderer, which draws on the calling thread
+};
+
+// The renderer to draw with, given the one SDL picks: driverName as SDL
+// names it ("opengl", "opengles2", "software", ...) and, for an OpenGL one,
+// its GL_RENDERER text (empty otherwise). A driver named by the user stays;
+// an OpenGL one whose GL_RENDERER names a software rasteriser (llvmpipe,
+// softpipe, swrast, in any case) gives way to SDL's software renderer.
+WindowRenderer chooseWindowRenderer(RenderDriverRequest request, std::string_view driverName,
+                                    std::string_view glRenderer);
+
+// Decides the windows' renderer once, after SDL's video started and before
+// the first window opens, by making SDL's renderer for a hidden window and
+// asking it what it is. For the software renderer SDL's video starts again,
+// which ends the GL driver's threads. Nothing, with SDL's reason, when the
+// video does not start again.
+std::optional<WindowRenderer> chooseRendererForThisMachine(std::string& error);
+
+// Whether presenting waits for the display's vertical sync, where the
+// renderer can; the software renderer never waits.
+enum class VerticalSync { Wait, Ignore };
+
+// Creates a window's renderer of that kind, SDL's default one when the
+// software renderer cannot be made; null, with SDL's reason in error, when
+// none can.
+SDL_Renderer* createWindowRenderer(SDL_Window* window, WindowRenderer renderer, VerticalSync sync,
+                                   std::string& error);
+
+}  // namespace kemt
