@@ -2,7 +2,7 @@
 # The host's CPU share of the example desktop left idle in the window on a
 # virtual X server, and of a busy program beside it for comparison: host CPU
 # seconds used over a measured span of wall time, the threads and the
-# resident memory at the end.
+# resident memory at the end, and the renderer the window drew with.
 #   bench/idle_cpu.sh [path/to/kemt] [seconds]
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,7 +27,7 @@ cpu_seconds() {
 # Runs kemt in a folder, lets it settle, and measures it over the span.
 measure() {
   local label=$1 folder=$2
-  (cd "$folder" && SDL_AUDIODRIVER=dummy DISPLAY=$display exec "$kemt" --mute OS.OS) >/dev/null 2>&1 &
+  (cd "$folder" && SDL_AUDIODRIVER=dummy DISPLAY=$display exec "$kemt" --mute --frame-stats OS.OS) >/dev/null 2>"$work/stderr" &
   program=$!
   sleep $settle
   local before after
@@ -39,9 +39,11 @@ measure() {
   rss=$(awk '/^VmRSS:/ { print $2 / 1024 }' "/proc/$program/status")
   kill $program
   wait $program 2>/dev/null || true
+  local renderer
+  renderer=$(sed -n 's/.* by the \(.*\) renderer$/\1/p' "$work/stderr")
   awk -v label="$label" -v used="$after" -v start="$before" -v span="$seconds" \
-      -v threads="$threads" -v rss="$rss" \
-      'BEGIN { printf "%-14s %6.2f %% of one core, %s threads, %.0f MB resident\n", label, 100 * (used - start) / span, threads, rss }'
+      -v threads="$threads" -v rss="$rss" -v renderer="${renderer:-unnamed}" \
+      'BEGIN { printf "%-14s %6.2f %% of one core, %s threads, %.0f MB resident, %s renderer\n", label, 100 * (used - start) / span, threads, rss, renderer }'
 }
 
 cp -r "$source/examples" "$work/desktop"

@@ -410,6 +410,7 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, const Win
                                              AudioFeed& audio, std::string& error) {
   // SIGINT and SIGTERM are the session's to handle (RunStop), not turned into a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  const WindowRenderer renderer = chooseRendererForThisMachine();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -422,9 +423,7 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, const Win
     error = "no display found";
     return nullptr;
   }
-  const std::optional<WindowRenderer> renderer = chooseRendererForThisMachine(error);
-  if (!renderer) return nullptr;
-  window->inspector.drawWith(*renderer);
+  window->inspector.drawWith(renderer);
   window->input.emplace(std::move(script));
   window->untilMicros = untilMicros;
   window->stop = stop;
@@ -443,7 +442,7 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, const Win
     error = SDL_GetError();
     return nullptr;
   }
-  window->renderer = createWindowRenderer(window->window, *renderer, VerticalSync::Wait, error);
+  window->renderer = createWindowRenderer(window->window, renderer, VerticalSync::Wait, error);
   if (!window->renderer) return nullptr;
   SDL_RenderSetIntegerScale(window->renderer, SDL_TRUE);
   SDL_ShowCursor(SDL_DISABLE);  // the emulated driver draws its own pointer

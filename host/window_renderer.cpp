@@ -3,8 +3,14 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 
 namespace kemt {
 namespace {
@@ -35,6 +41,20 @@ SDL_Renderer* createDefaultRenderer(SDL_Window* window, VerticalSync sync) {
   return SDL_CreateRenderer(window, -1, 0);
 }
 
+// How long the window waits for the probe before it takes SDL's default renderer.
+constexpr int PROBE_TIMEOUT_MS = 10'000;
+
+// Starts SDL's video, makes SDL's default renderer for a hidden window and
+// decides by what it is; SDL's default when there is none.
+WindowRenderer probeRenderer() {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return WindowRenderer::Default;
+  SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+  SDL_Renderer* renderer = window ? createDefaultRenderer(window, VerticalSync::Ignore) : nullptr;
+  SDL_RendererInfo info{};
+  const std::string driverName = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "";
+  return chooseWindowRenderer(RenderDriverRequest::Default, driverName, glRendererOf(driverName));
+}
+
 }  // namespace
 
 WindowRenderer chooseWindowRenderer(RenderDriverRequest request, std::string_view driverName,
@@ -48,26 +68,37 @@ WindowRenderer chooseWindowRenderer(RenderDriverRequest request, std::string_vie
   return WindowRenderer::Default;
 }
 
-std::optional<WindowRenderer> chooseRendererForThisMachine(std::string& error) {
+WindowRenderer chooseRendererForThisMachine() {
   if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return WindowRenderer::Default;
-  SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
-  SDL_Renderer* renderer = probe ? createDefaultRenderer(probe, VerticalSync::Ignore) : nullptr;
-  SDL_RendererInfo info{};
-  const std::string driverName = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "";
-  const WindowRenderer choice =
-      chooseWindowRenderer(RenderDriverRequest::Default, driverName, glRendererOf(driverName));
-  if (renderer) SDL_DestroyRenderer(renderer);
-  if (probe) SDL_DestroyWindow(probe);
-  if (choice == WindowRenderer::Default) return choice;
+  int channel[2];
+  if (pipe(channel) != 0) return WindowRenderer::Default;
+  const pid_t probe = fork();
+  if (probe == 0) {
+    close(channel[0]);
+    // What the probe's SDL and GL driver have to say was said by this process already, or will be.
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+    const char answer = char(probeRenderer());
+    const bool told = write(channel[1], &answer, 1) == 1;
+    _exit(told ? 0 : 1);  // no exit handlers: they belong to the parent
+  }
+  close(channel[1]);
+  char answer = char(WindowRenderer::Default);
+  if (probe > 0) {
+    pollfd ready{channel[0], POLLIN, 0};
+    const bool answered = poll(&ready, 1, PROBE_TIMEOUT_MS) == 1 && read(channel[0], &answer, 1) == 1;
+    if (!answered) {
+      answer = char(WindowRenderer::Default);
+      kill(probe, SIGKILL);
+    }
+    waitpid(probe, nullptr, 0);
+  }
+  close(channel[0]);
+  const auto choice = WindowRenderer(answer) == WindowRenderer::Software ? WindowRenderer::Software
+                                                                          : WindowRenderer::Default;
   // The software renderer draws into the window's surface, which SDL would
   // otherwise back with an accelerated renderer again; a user's own setting wins.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  // The GL driver's threads end when its display connection closes.
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
-    return std::nullopt;
-  }
+  if (choice == WindowRenderer::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   return choice;
 }
 

@@ -5,7 +5,6 @@
 // machine without a GPU) does the same work with a thread per core and tens
 // of megabytes more, so the windows keep SDL's accelerated renderer only when
 // a GPU is behind it, or when the user named a render driver.
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,12 +30,13 @@ enum class WindowRenderer {
 WindowRenderer chooseWindowRenderer(RenderDriverRequest request, std::string_view driverName,
                                     std::string_view glRenderer);
 
-// Decides the windows' renderer once, after SDL's video started and before
-// the first window opens, by making SDL's renderer for a hidden window and
-// asking it what it is. For the software renderer SDL's video starts again,
-// which ends the GL driver's threads. Nothing, with SDL's reason, when the
-// video does not start again.
-std::optional<WindowRenderer> chooseRendererForThisMachine(std::string& error);
+// Decides the windows' renderer once, before SDL's video starts in this
+// process: a child process makes SDL's default renderer for a hidden window
+// and says what it is, so that this process never loads a GL driver it does
+// not draw with (its threads and memory stay with the child, which ends).
+// SDL's default when the user named a render driver, or when the child
+// cannot tell within some seconds.
+WindowRenderer chooseRendererForThisMachine();
 
 // Whether presenting waits for the display's vertical sync, where the
 // renderer can; the software renderer never waits.
