@@ -410,7 +410,7 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, const Win
                                              AudioFeed& audio, std::string& error) {
   // SIGINT and SIGTERM are the session's to handle (RunStop), not turned into a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  const WindowRenderer renderer = chooseRendererForThisMachine();
+  RendererProbe probe = RendererProbe::start();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -423,6 +423,7 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, const Win
     error = "no display found";
     return nullptr;
   }
+  const WindowRenderer renderer = probe.answer();
   window->inspector.drawWith(renderer);
   window->input.emplace(std::move(script));
   window->untilMicros = untilMicros;

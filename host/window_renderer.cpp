@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <utility>
 
 namespace kemt {
 namespace {
@@ -68,38 +69,79 @@ WindowRenderer chooseWindowRenderer(RenderDriverRequest request, std::string_vie
   return WindowRenderer::Default;
 }
 
-WindowRenderer chooseRendererForThisMachine() {
-  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return WindowRenderer::Default;
-  int channel[2];
-  if (pipe(channel) != 0) return WindowRenderer::Default;
-  const pid_t probe = fork();
-  if (probe == 0) {
-    close(channel[0]);
-    // What the probe's SDL and GL driver have to say was said by this process already, or will be.
+RendererProbe RendererProbe::start() {
+  RendererProbe probe;
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) return probe;  // the user's choice: nothing to ask
+  int answer[2], release[2];
+  if (pipe(answer) != 0) return probe;
+  if (pipe(release) != 0) {
+    close(answer[0]);
+    close(answer[1]);
+    return probe;
+  }
+  probe.child_ = fork();
+  if (probe.child_ == 0) {
+    close(answer[0]);
+    close(release[1]);
+    // What the probe's SDL and GL driver have to say, the window says itself, or has no need to.
     const int quiet = open("/dev/null", O_WRONLY);
     if (quiet >= 0) dup2(quiet, STDERR_FILENO);
-    const char answer = char(probeRenderer());
-    const bool told = write(channel[1], &answer, 1) == 1;
+    const char choice = char(probeRenderer());
+    const bool told = write(answer[1], &choice, 1) == 1;
+    // Its display connection stays open until the parent has its own: an X
+    // server that loses its last client starts afresh and drops connections meanwhile.
+    char ignored;
+    while (read(release[0], &ignored, 1) > 0) {
+    }
     _exit(told ? 0 : 1);  // no exit handlers: they belong to the parent
   }
-  close(channel[1]);
-  char answer = char(WindowRenderer::Default);
-  if (probe > 0) {
-    pollfd ready{channel[0], POLLIN, 0};
-    const bool answered = poll(&ready, 1, PROBE_TIMEOUT_MS) == 1 && read(channel[0], &answer, 1) == 1;
-    if (!answered) {
-      answer = char(WindowRenderer::Default);
-      kill(probe, SIGKILL);
-    }
-    waitpid(probe, nullptr, 0);
+  close(answer[1]);
+  close(release[0]);
+  if (probe.child_ < 0) {
+    close(answer[0]);
+    close(release[1]);
+    return probe;
   }
-  close(channel[0]);
-  const auto choice = WindowRenderer(answer) == WindowRenderer::Software ? WindowRenderer::Software
-                                                                          : WindowRenderer::Default;
+  probe.answer_ = answer[0];
+  probe.release_ = release[1];
+  return probe;
+}
+
+RendererProbe::RendererProbe(RendererProbe&& other) noexcept
+    : child_(std::exchange(other.child_, -1)),
+      answer_(std::exchange(other.answer_, -1)),
+      release_(std::exchange(other.release_, -1)) {}
+
+RendererProbe::~RendererProbe() {
+  if (child_ > 0) kill(child_, SIGKILL);
+  finish();
+}
+
+void RendererProbe::finish() {
+  if (release_ >= 0) close(release_);
+  if (answer_ >= 0) close(answer_);
+  if (child_ > 0) waitpid(child_, nullptr, 0);
+  child_ = answer_ = release_ = -1;
+}
+
+WindowRenderer RendererProbe::answer() {
+  char choice = char(WindowRenderer::Default);
+  if (child_ > 0) {
+    close(release_);
+    release_ = -1;
+    pollfd ready{answer_, POLLIN, 0};
+    const bool answered = poll(&ready, 1, PROBE_TIMEOUT_MS) == 1 && read(answer_, &choice, 1) == 1;
+    if (!answered) {
+      choice = char(WindowRenderer::Default);
+      kill(child_, SIGKILL);
+    }
+  }
+  finish();
+  if (WindowRenderer(choice) != WindowRenderer::Software) return WindowRenderer::Default;
   // The software renderer draws into the window's surface, which SDL would
   // otherwise back with an accelerated renderer again; a user's own setting wins.
-  if (choice == WindowRenderer::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  return choice;
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return WindowRenderer::Software;
 }
 
 SDL_Renderer* createWindowRenderer(SDL_Window* window, WindowRenderer renderer, VerticalSync sync,

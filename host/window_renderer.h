@@ -2,9 +2,11 @@
 // The renderer the windows draw with. A frame is one scaled copy of the
 // screen's texture, which SDL's own software renderer does on the calling
 // thread; an OpenGL driver that rasterises in software (Mesa's llvmpipe on a
-// machine without a GPU) does the same work with a thread per core and tens
-// of megabytes more, so the windows keep SDL's accelerated renderer only when
+// machine without a GPU) does the same work with a thread per core and about
+// 90 MB more, so the windows keep SDL's accelerated renderer only when
 // a GPU is behind it, or when the user named a render driver.
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
@@ -30,13 +32,35 @@ enum class WindowRenderer {
 WindowRenderer chooseWindowRenderer(RenderDriverRequest request, std::string_view driverName,
                                     std::string_view glRenderer);
 
-// Decides the windows' renderer once, before SDL's video starts in this
-// process: a child process makes SDL's default renderer for a hidden window
-// and says what it is, so that this process never loads a GL driver it does
-// not draw with (its threads and memory stay with the child, which ends).
-// SDL's default when the user named a render driver, or when the child
-// cannot tell within some seconds.
-WindowRenderer chooseRendererForThisMachine();
+// Decides the windows' renderer once, by asking a child process, so that
+// this process never loads a GL driver it does not draw with (the driver's
+// threads and memory stay with the child, which ends). The child makes
+// SDL's default renderer for a hidden window and says what it is.
+class RendererProbe {
+ public:
+  // Starts the child, before SDL's video starts in this process. The child
+  // is forked without exec: call it while this process runs a single thread.
+  // Nothing is asked when the user named a render driver.
+  static RendererProbe start();
+  // The child's answer, once SDL's video started in this process (the
+  // child keeps its display connection until then); SDL's default when the
+  // user named a render driver, or when the child cannot tell within some
+  // seconds. Asked once.
+  WindowRenderer answer();
+
+  RendererProbe(RendererProbe&& other) noexcept;
+  RendererProbe& operator=(RendererProbe&&) = delete;
+  // A child not asked is ended.
+  ~RendererProbe();
+
+ private:
+  RendererProbe() = default;
+  // Closes the pipes and waits for the child.
+  void finish();
+  pid_t child_ = -1;  // the child's process id; -1 without one
+  int answer_ = -1;   // the pipe the child answers on
+  int release_ = -1;  // closed when the child may close its display connection
+};
 
 // Whether presenting waits for the display's vertical sync, where the
 // renderer can; the software renderer never waits.
