@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The host's CPU share of the example desktop left idle in the window on a
-# virtual X server, and of a busy program beside it for comparison: host CPU
-# seconds used over a measured span of wall time, the threads and the
-# resident memory at the end, and the renderer the window drew with.
+# virtual X server, and of a counting loop and a drawing loop beside it for
+# comparison: host CPU seconds used over a measured span of wall time, the
+# threads and the resident memory at the end, and the renderer the window
+# drew with.
 #   bench/idle_cpu.sh [path/to/kemt] [seconds]
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
@@ -54,3 +55,10 @@ cp "$source/examples/fontstd.fnt" "$work/busy"
 # A counter that goes round, so that it never stands still.
 printf 'LOOP\r\nCALC\r\nVAR1\r\n+\r\n1\r\nIF>THEN\r\nVAR1\r\n1000000\r\nVARIS\r\nVAR1\r\n0\r\nENDIF\r\nGOTO\r\nloop\r\n' > "$work/busy/OS.OS"
 measure "busy loop" "$work/busy"
+
+mkdir "$work/drawing"
+cp "$source/examples/fontstd.fnt" "$work/drawing"
+# bench/window_fps.sh's program: the whole screen in a new colour at every
+# round, so that the window presents a new frame every time it may.
+printf 'INITSCREEN\r\n12\r\nLOOP\r\nCALC\r\nVAR1\r\n+\r\n1\r\nIF>THEN\r\nVAR1\r\n15\r\nVARIS\r\nVAR1\r\n0\r\nENDIF\r\nLINEBF\r\n0\r\n0\r\n639\r\n479\r\nVAR1\r\nGOTO\r\nloop\r\n' > "$work/drawing/OS.OS"
+measure "drawing loop" "$work/drawing"

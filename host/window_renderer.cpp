@@ -83,9 +83,13 @@ RendererProbe RendererProbe::start() {
   if (probe.child_ == 0) {
     close(answer[0]);
     close(release[1]);
-    // What the probe's SDL and GL driver have to say, the window says itself, or has no need to.
+    // What the probe's SDL and GL driver have to say, the window says itself,
+    // or has no need to; the output stays the parent's.
     const int quiet = open("/dev/null", O_WRONLY);
-    if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+    if (quiet >= 0) {
+      dup2(quiet, STDOUT_FILENO);
+      dup2(quiet, STDERR_FILENO);
+    }
     const char choice = char(probeRenderer());
     const bool told = write(answer[1], &choice, 1) == 1;
     // Its display connection stays open until the parent has its own: an X
