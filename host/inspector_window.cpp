@@ -109,9 +109,10 @@ void InspectorWindow::open(SDL_Window* machineWindow) {
     y = std::clamp(machineY, bounds.y, std::max(bounds.y, bounds.y + bounds.h - height));
   }
   window_ = SDL_CreateWindow("KEMT inspector", x, y, width, height, SDL_WINDOW_RESIZABLE);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  std::string error = window_ ? "" : SDL_GetError();
+  if (window_) renderer_ = createWindowRenderer(window_, rendererKind_, VerticalSync::Ignore, error);
   if (!renderer_) {
-    SDL_Log("kemt: the inspector cannot open: %s", SDL_GetError());
+    SDL_Log("kemt: the inspector cannot open: %s", error.c_str());
     close();
     return;
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/inspector.h"
+#include "host/window_renderer.h"
 #include "platform/clock.h"
 
 namespace kemt {
@@ -34,6 +35,9 @@ class InspectorWindow {
   // the inspector beside `machineWindow` or closes it; every event of the
   // inspector's own window is its own. True when the inspector took it.
   bool takes(const SDL_Event& event, SDL_Window* machineWindow);
+
+  // The kind of renderer the inspector's window draws with, as the machine's does.
+  void drawWith(WindowRenderer renderer) { rendererKind_ = renderer; }
 
   // Closes the window; a paused machine runs on.
   void close();
@@ -57,6 +61,7 @@ class InspectorWindow {
 
   const Machine* machine_ = nullptr;
   SDL_Window* window_ = nullptr;
+  WindowRenderer rendererKind_ = WindowRenderer::Default;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int textureColumns_ = 0, textureRows_ = 0;

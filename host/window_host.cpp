@@ -11,6 +11,7 @@
 #include "host/inspector_window.h"
 #include "host/screen_picture.h"
 #include "host/text_encoding.h"
+#include "host/window_renderer.h"
 #include "host/window_scale.h"
 #include "platform/halt.h"
 #include "platform/pc.h"
@@ -157,8 +158,11 @@ struct WindowHost::Window {
     device.reset();
     if (statistics == FrameStatistics::Report) {
       const double seconds = double(SDL_GetTicks() - openedMs) / 1000.0;
+      SDL_RendererInfo info{};
+      const char* rendererName = renderer && SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "none";
       std::cerr << "kemt: " << framesPresented << " frames presented in " << seconds << " s ("
-                << (seconds > 0 ? double(framesPresented) / seconds : 0.0) << " per second)\n";
+                << (seconds > 0 ? double(framesPresented) / seconds : 0.0) << " per second) by the "
+                << rendererName << " renderer\n";
     }
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -406,6 +410,7 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, const Win
                                              AudioFeed& audio, std::string& error) {
   // SIGINT and SIGTERM are the session's to handle (RunStop), not turned into a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  RendererProbe probe = RendererProbe::start();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -418,6 +423,8 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, const Win
     error = "no display found";
     return nullptr;
   }
+  const WindowRenderer renderer = probe.answer();
+  window->inspector.drawWith(renderer);
   window->input.emplace(std::move(script));
   window->untilMicros = untilMicros;
   window->stop = stop;
@@ -432,12 +439,12 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, const Win
       TEXT_SCREEN.width * window->preferredScale, TEXT_SCREEN.height * window->preferredScale,
       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
           (window->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
-  if (window->window) window->renderer = SDL_CreateRenderer(window->window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (window->window && !window->renderer) window->renderer = SDL_CreateRenderer(window->window, -1, 0);
-  if (!window->renderer) {
+  if (!window->window) {
     error = SDL_GetError();
     return nullptr;
   }
+  window->renderer = createWindowRenderer(window->window, renderer, VerticalSync::Wait, error);
+  if (!window->renderer) return nullptr;
   SDL_RenderSetIntegerScale(window->renderer, SDL_TRUE);
   SDL_ShowCursor(SDL_DISABLE);  // the emulated driver draws its own pointer
   SDL_StartTextInput();
