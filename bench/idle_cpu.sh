@@ -13,12 +13,8 @@ settle=5  # the start delay and the desktop's first drawing
 work=$(mktemp -d)
 program=
 trap 'kill $program $server 2>/dev/null || true; wait $server 2>/dev/null || true; rm -rf "$work"' EXIT
-number=90
-while [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-display=:$number
-Xvfb $display -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-server=$!
-sleep 0.5
+source "$source/bench/virtual_display.sh"
+start_virtual_display
 
 # CPU seconds (user + system) of a process so far.
 cpu_seconds() {

@@ -9,10 +9,7 @@ work=$(mktemp -d)
 trap 'kill $server 2>/dev/null || true; wait $server 2>/dev/null || true; rm -rf "$work"' EXIT
 cp "$source/examples/fontstd.fnt" "$work"
 printf 'INITSCREEN\r\n12\r\nLOOP\r\nCALC\r\nVAR1\r\n+\r\n1\r\nIF>THEN\r\nVAR1\r\n15\r\nVARIS\r\nVAR1\r\n0\r\nENDIF\r\nLINEBF\r\n0\r\n0\r\n639\r\n479\r\nVAR1\r\nGOTO\r\nloop\r\n' > "$work/os.os"
-number=90
-while [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-Xvfb :$number -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-server=$!
-sleep 0.5
+source "$source/bench/virtual_display.sh"
+start_virtual_display
 cd "$work"
-DISPLAY=:$number "$kemt" --frame-stats --until 13 --events /dev/null OS.OS
+DISPLAY=$display "$kemt" --frame-stats --until 13 --events /dev/null OS.OS

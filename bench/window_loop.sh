@@ -13,12 +13,8 @@ seconds=${2:-6}
 short=4  # the start delay and the window's opening, with room to spare
 work=$(mktemp -d)
 trap 'kill $server 2>/dev/null || true; wait $server 2>/dev/null || true; rm -rf "$work"' EXIT
-number=90
-while [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
-display=:$number
-Xvfb $display -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-server=$!
-sleep 0.5
+source "$source/bench/virtual_display.sh"
+start_virtual_display
 
 cp "$source/examples/fontstd.fnt" "$work"
 # The loop of "CALC", "IF>THEN", "ENDIF" and "GOTO"; the counter goes round
