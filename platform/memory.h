@@ -9,8 +9,9 @@
 // other memory starts as 0.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <span>
-#include <vector>
 
 namespace kemt {
 
@@ -24,7 +25,8 @@ class Memory {
  public:
   static constexpr std::uint32_t BYTES = 0x100000;
 
-  // The whole megabyte, every byte 0.
+  // The whole megabyte, every byte 0. It is taken zeroed from the
+  // allocator, so the pages no device touches cost nothing.
   Memory();
 
   // The linear address of a segment:offset address, wrapped into the megabyte.
@@ -46,7 +48,10 @@ class Memory {
   std::span<const std::uint8_t> block(std::uint32_t address, std::size_t count) const;
 
  private:
-  std::vector<std::uint8_t> bytes_;
+  struct Release {
+    void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+  };
+  std::unique_ptr<std::uint8_t[], Release> bytes_;
 };
 
 }  // namespace kemt
