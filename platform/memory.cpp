@@ -1,12 +1,8 @@
 #include "platform/memory.h"
 
-#include <new>
-
 namespace kemt {
 
-Memory::Memory() : bytes_(static_cast<std::uint8_t*>(std::calloc(BYTES, 1))) {
-  if (!bytes_) throw std::bad_alloc();
-}
+Memory::Memory() : bytes_(BYTES) {}
 
 void Memory::writeFrom(SegmentOffset start, std::span<const std::uint8_t> bytes) {
   SegmentOffset at = start;
@@ -18,12 +14,12 @@ void Memory::writeFrom(SegmentOffset start, std::span<const std::uint8_t> bytes)
 
 std::span<std::uint8_t> Memory::block(std::uint32_t address, std::size_t count) {
   if (address > BYTES || count > BYTES - address) return {};
-  return {bytes_.get() + address, count};
+  return {bytes_.data() + address, count};
 }
 
 std::span<const std::uint8_t> Memory::block(std::uint32_t address, std::size_t count) const {
   if (address > BYTES || count > BYTES - address) return {};
-  return {bytes_.get() + address, count};
+  return {bytes_.data() + address, count};
 }
 
 }  // namespace kemt

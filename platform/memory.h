@@ -9,9 +9,9 @@
 // other memory starts as 0.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <span>
+
+#include "platform/zeroed_bytes.h"
 
 namespace kemt {
 
@@ -25,8 +25,7 @@ class Memory {
  public:
   static constexpr std::uint32_t BYTES = 0x100000;
 
-  // The whole megabyte, every byte 0. It is taken zeroed from the
-  // allocator, so the pages no device touches cost nothing.
+  // The whole megabyte, every byte 0.
   Memory();
 
   // The linear address of a segment:offset address, wrapped into the megabyte.
@@ -48,10 +47,7 @@ class Memory {
   std::span<const std::uint8_t> block(std::uint32_t address, std::size_t count) const;
 
  private:
-  struct Release {
-    void operator()(std::uint8_t* bytes) const { std::free(bytes); }
-  };
-  std::unique_ptr<std::uint8_t[], Release> bytes_;
+  ZeroedBytes bytes_;
 };
 
 }  // namespace kemt
