@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
-#include <chrono>
 #include <iterator>
 #include <map>
 #include <set>
@@ -35,8 +35,8 @@ constexpr std::uint64_t TURN_CHECK_INTERVAL = 256;
 // change can be told from one it did.
 constexpr fs::perms FILE_PERMISSIONS = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                        fs::perms::others_read;
-const fs::file_time_type FILE_TIME =
-    std::chrono::file_clock::from_sys(std::chrono::sys_seconds{std::chrono::sys_days{std::chrono::year{2020} / 1 / 1}});
+const fs::file_time_type FILE_TIME = std::chrono::file_clock::from_sys(
+    std::chrono::sys_seconds{std::chrono::sys_days{std::chrono::year{2020} / 1 / 1}});
 
 // The links that lead out of each drive folder, and where to.
 constexpr std::pair<std::string_view, std::string_view> OUT_LINKS[] = {{"OUTDIR", "../outside"},

@@ -76,8 +76,8 @@ const std::string& standardFont();
 inline constexpr std::string_view TINY_FONT = "tiny\r\nfont\r\nA\r\n";
 
 struct RunBounds {
-  double untilSeconds = 30;        // machine time; waits jump over it fast
-  std::uint64_t maxTurns = 4000;  // commands and waits taken together
+  double untilSeconds = 30;       // machine time; waits jump over it fast
+  std::uint64_t maxTurns = 4000;  // commands and waits taken together; see docs/FUZZING.md
 };
 
 struct Run {
