@@ -188,12 +188,9 @@ void runOperation(Operation operation, std::string_view name, std::optional<std:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const fuzzing::ScratchDrive drive;
-  drive.reset();
-  drive.write("FILE.TXT", "a file\r\n");
-  drive.write("Long File Name.text", "long\r\n");
-  fs::create_directories(drive.drive() / "SUB" / "Deeper Folder");
-  drive.write("SUB/INNER.TXT", "inner\r\n");
-  fs::create_directories(drive.driveA() / "DISK");
+  drive.reset({fuzzing::fileOnC("FILE.TXT", "a file\r\n"), fuzzing::fileOnC("Long File Name.text", "long\r\n"),
+               fuzzing::folderOn('C', "SUB/Deeper Folder"), fuzzing::fileOnC("SUB/INNER.TXT", "inner\r\n"),
+               fuzzing::folderOn('A', "DISK")});
 
   {
     Drives drives(drive.drive());

@@ -40,15 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const fuzzing::ScratchDrive drive;
   const std::string_view font = fuzzing::textOf(data, size);
 
-  drive.reset();
-  drive.write("fontstd.fnt", font);
-  drive.write("OS.OS", programDrawingText("12", Loading::AtStartOnly));
-  fuzzing::runBounded(drive, {});
-
-  drive.reset();
-  drive.write("fontstd.fnt", fuzzing::standardFont());
-  drive.write("USER.FNT", font);
-  drive.write("OS.OS", programDrawingText("15", Loading::AlsoByProgram));
-  fuzzing::runBounded(drive, {});
+  static const std::string atStartProgram = programDrawingText("12", Loading::AtStartOnly);
+  static const std::string loadingProgram = programDrawingText("15", Loading::AlsoByProgram);
+  fuzzing::runBounded(drive,
+                      {.files = {fuzzing::fileOnC("fontstd.fnt", font), fuzzing::fileOnC("OS.OS", atStartProgram)}});
+  fuzzing::runBounded(drive, {.files = {fuzzing::fileOnC("fontstd.fnt", fuzzing::standardFont()),
+                                        fuzzing::fileOnC("USER.FNT", font),
+                                        fuzzing::fileOnC("OS.OS", loadingProgram)}});
   return 0;
 }

@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -27,6 +30,17 @@ constexpr std::string_view FOLDER_PREFIX = "kemt-fuzz-";  // then the process id
 constexpr int START_SECOND_OF_DAY = 12 * 3600;
 // How often, in turns, the bounded front end looks at the count of turns.
 constexpr std::uint64_t TURN_CHECK_INTERVAL = 256;
+
+// What every file the drives are given has, so that one a run did not
+// change can be told from one it did.
+constexpr fs::perms FILE_PERMISSIONS = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                       fs::perms::others_read;
+const fs::file_time_type FILE_TIME = std::chrono::file_clock::from_sys(
+    std::chrono::sys_seconds{std::chrono::sys_days{std::chrono::year{2020} / 1 / 1}});
+
+// The links that lead out of each drive folder, and where to.
+constexpr std::pair<std::string_view, std::string_view> OUT_LINKS[] = {{"OUTDIR", "../outside"},
+                                                                       {"OUTFILE.TXT", "../sentinel.txt"}};
 
 void writeHostFile(const fs::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -130,19 +144,122 @@ ScratchDrive::~ScratchDrive() {
   fs::remove_all(base_, ignored);
 }
 
-void ScratchDrive::reset() const {
+DriveEntry fileOnC(std::string path, std::string_view bytes) {
+  return {'C', std::move(path), DriveEntry::Kind::File, std::string(bytes)};
+}
+
+DriveEntry folderOn(char drive, std::string path) { return {drive, std::move(path), DriveEntry::Kind::Folder, {}}; }
+
+namespace {
+
+using WantedEntries = std::map<fs::path, const DriveEntry*>;
+
+bool isOutLink(const fs::path& path) {
+  for (const auto& [name, target] : OUT_LINKS) {
+    if (path == name) return true;
+  }
+  return false;
+}
+
+// The entries meant for one drive by path, with the folders above each
+// file, leaving out those that clash with an entry before them or a link.
+WantedEntries wantedOn(char drive, const std::vector<DriveEntry>& entries, std::deque<DriveEntry>& impliedFolders) {
+  WantedEntries wanted;
+  for (const DriveEntry& entry : entries) {
+    if (entry.drive != drive) continue;
+    const fs::path path = fs::path(entry.path).lexically_normal();
+    if (path.empty() || path.is_absolute() || *path.begin() == ".." || isOutLink(*path.begin())) continue;
+    bool clashes = wanted.contains(path);
+    for (fs::path above = path.parent_path(); !clashes && !above.empty(); above = above.parent_path()) {
+      const auto found = wanted.find(above);
+      clashes = found != wanted.end() && found->second->kind == DriveEntry::Kind::File;
+    }
+    if (clashes) continue;
+    for (fs::path above = path.parent_path(); !above.empty(); above = above.parent_path()) {
+      if (!wanted.contains(above)) {
+        impliedFolders.push_back(folderOn(drive, above.string()));
+        wanted.emplace(above, &impliedFolders.back());
+      }
+    }
+    wanted.emplace(path, &entry);
+  }
+  return wanted;
+}
+
+// Whether the file is as the entry would write it.
+bool fileAsWritten(const fs::path& path, const fs::file_status& status, const DriveEntry& entry) {
   std::error_code error;
-  for (const fs::path& folder : {drive_, driveA_}) {
-    for (const std::string& name : namesIn(folder)) fs::remove_all(folder / name, error);
-    if (!namesIn(folder).empty()) reachedOutside("a drive folder cannot be emptied");
-    // Links that lead out of the drive, which must count as missing.
-    fs::create_directory_symlink("../outside", folder / "OUTDIR", error);
-    fs::create_symlink("../sentinel.txt", folder / "OUTFILE.TXT", error);
+  if (status.type() != fs::file_type::regular || status.permissions() != FILE_PERMISSIONS) return false;
+  if (fs::last_write_time(path, error) != FILE_TIME || error) return false;
+  return readHostFile(path) == entry.bytes;
+}
+
+// Removes from the folder what the wanted entries do not hold as it is,
+// keeping the links out of it that are intact, and gathers what it kept.
+void removeUnwanted(const fs::path& folder, const fs::path& relative, const WantedEntries& wanted,
+                    std::set<fs::path>& kept) {
+  for (const std::string& name : namesIn(folder / relative)) {
+    const fs::path path = relative / name;
+    const fs::path hostPath = folder / path;
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(hostPath, error);
+    if (relative.empty() && isOutLink(name)) {
+      for (const auto& [linkName, target] : OUT_LINKS) {
+        if (name == linkName && fs::is_symlink(status) && fs::read_symlink(hostPath, error) == target) {
+          kept.insert(path);
+        }
+      }
+    } else if (const auto found = wanted.find(path); found != wanted.end()) {
+      if (found->second->kind == DriveEntry::Kind::Folder && fs::is_directory(status)) {
+        kept.insert(path);
+        removeUnwanted(folder, path, wanted, kept);
+        continue;
+      }
+      if (found->second->kind == DriveEntry::Kind::File && fileAsWritten(hostPath, status, *found->second)) {
+        kept.insert(path);
+      }
+    }
+    if (!kept.contains(path)) {
+      fs::remove_all(hostPath, error);
+      if (fs::exists(fs::symlink_status(hostPath, error))) reachedOutside("a drive folder cannot be cleared");
+    }
   }
 }
 
-void ScratchDrive::write(const fs::path& name, std::string_view bytes) const {
-  writeHostFile(drive_ / name, bytes);
+// Writes into the folder the wanted entries and the links it does not hold yet.
+void addMissing(const fs::path& folder, const WantedEntries& wanted, const std::set<fs::path>& kept) {
+  std::error_code error;
+  for (const auto& [path, entry] : wanted) {  // a folder comes before what it holds
+    if (kept.contains(path)) continue;
+    const fs::path hostPath = folder / path;
+    if (entry->kind == DriveEntry::Kind::Folder) {
+      fs::create_directory(hostPath, error);
+      continue;
+    }
+    writeHostFile(hostPath, entry->bytes);
+    fs::permissions(hostPath, FILE_PERMISSIONS, error);
+    fs::last_write_time(hostPath, FILE_TIME, error);
+  }
+  for (const auto& [name, target] : OUT_LINKS) {
+    if (kept.contains(name)) continue;
+    if (name == "OUTDIR") {
+      fs::create_directory_symlink(target, folder / name, error);
+    } else {
+      fs::create_symlink(target, folder / name, error);
+    }
+  }
+}
+
+}  // namespace
+
+void ScratchDrive::reset(const std::vector<DriveEntry>& entries) const {
+  for (const auto& [letter, folder] : {std::pair{'C', &drive_}, std::pair{'A', &driveA_}}) {
+    std::deque<DriveEntry> impliedFolders;  // the entries stay where they are while more are added
+    const WantedEntries wanted = wantedOn(letter, entries, impliedFolders);
+    std::set<fs::path> kept;
+    removeUnwanted(*folder, {}, wanted, kept);
+    addMissing(*folder, wanted, kept);
+  }
 }
 
 void ScratchDrive::checkUntouched() const {
@@ -169,24 +286,49 @@ const std::string& standardFont() {
   return font;
 }
 
-EndReason runBounded(const ScratchDrive& drive, Run run) {
+namespace {
+
+// How a run ended, in words: the end, the turns, the machine time and the error text.
+std::string endOf(EndReason reason, const Pc& pc, const Machine& machine) {
+  char line[160];
+  std::snprintf(line, sizeof line, "%s after %llu turns, %.6f s of machine time",
+                std::string(endReasonName(reason)).c_str(), static_cast<unsigned long long>(pc.turns()),
+                double(pc.clock.nowMicros()) / 1e6);
+  return std::string(line) + "; error text: " + machine.errorContext.text();
+}
+
+// Runs the machine once over the drive as the run's files make it, and says how it ended.
+std::pair<EndReason, std::string> runOnce(const ScratchDrive& drive, const Run& run) {
+  drive.reset(run.files);
   EventScript events;
   events.events.push_back({0, ScriptedEvent::Kind::Key, *keyStrokeNamed("SPACE")});
   events.events.insert(events.events.end(), run.events.events.begin(), run.events.events.end());
-  EndReason reason;
+  std::pair<EndReason, std::string> end;
   {
     BoundedHost host(std::move(events), run.bounds);
     Pc pc(host, Clock(ClockMode::Virtual, START_SECOND_OF_DAY, CalendarDate{}), drive.drive(), run.hardware);
     pc.drives.mapDrive('A', drive.driveA());
     Machine machine(pc);
-    reason = runMachine(machine, run.commandTail);
-    if (verbose()) {
-      std::fprintf(stderr, "fuzz: the run ended %s after %llu turns, %.3f s of machine time; error text: %s\n",
-                   std::string(endReasonName(reason)).c_str(), static_cast<unsigned long long>(pc.turns()),
-                   double(pc.clock.nowMicros()) / 1e6, machine.errorContext.text().c_str());
-    }
+    end.first = runMachine(machine, run.commandTail);
+    end.second = endOf(end.first, pc, machine);
   }
   drive.checkUntouched();
+  return end;
+}
+
+}  // namespace
+
+EndReason runBounded(const ScratchDrive& drive, const Run& run) {
+  const auto [reason, end] = runOnce(drive, run);
+  if (verbose()) {
+    std::fprintf(stderr, "fuzz: the run ended %s\n", end.c_str());
+    // The same input must run the same way again, over the drive left by the first run.
+    const std::string again = runOnce(drive, run).second;
+    if (again != end) {
+      std::fprintf(stderr, "fuzz: the same input ran another way the second time: %s\n", again.c_str());
+      std::abort();
+    }
+  }
   return reason;
 }
 
@@ -200,3 +342,10 @@ std::string programOf(std::initializer_list<std::string_view> lines) {
 }
 
 }  // namespace kemt::fuzzing
+
+// The address sanitizer's defaults for every fuzzer, which ASAN_OPTIONS can
+// override. Freed memory waits 64 MB in quarantine, not the usual 256 MB:
+// each run frees the PC's megabyte and its screens, so the larger
+// quarantine only holds a few hundred runs' worth of them in the process's
+// memory and catches no more.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=64"; }

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/event_script.h"
 #include "platform/halt.h"
@@ -19,6 +20,18 @@ namespace kemt::fuzzing {
 inline std::string_view textOf(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
+
+// A file or folder that a run finds on a drive: its path under the drive's
+// folder ('/' between folders), and for a file its bytes.
+struct DriveEntry {
+  enum class Kind { File, Folder };
+  char drive = 'C';  // C or A
+  std::string path;
+  Kind kind = Kind::File;
+  std::string bytes;
+};
+DriveEntry fileOnC(std::string path, std::string_view bytes);
+DriveEntry folderOn(char drive, std::string path);
 
 // A folder of the process's own under the temporary folder: `drive/` and
 // `drive-a/`, which the runs map as drives C: and A:, and a sentinel file
@@ -32,14 +45,17 @@ class ScratchDrive {
   ScratchDrive(const ScratchDrive&) = delete;
   ScratchDrive& operator=(const ScratchDrive&) = delete;
 
-  // Empties the drive folders and puts in each two links that lead out of
-  // it, which every lookup must take for missing names.
-  void reset() const;
+  // Makes the drive folders hold the entries (folders above a file are
+  // made too; of two entries with one path the first counts) and in each
+  // two links that lead out of it, which every lookup must take for
+  // missing names, and nothing else. What a run left as it was found is
+  // kept rather than written again: every file is written with the same
+  // permissions and time, and one is kept only when it still has them and
+  // its bytes. Aborts when a folder cannot be cleared.
+  void reset(const std::vector<DriveEntry>& entries) const;
   // Aborts, so that the fuzzer reports the input that did it, when anything
   // beside the drive folders was changed, added or removed.
   void checkUntouched() const;
-  // Writes a file into the folder of drive C:, replacing what it held.
-  void write(const std::filesystem::path& name, std::string_view bytes) const;
   // The folders that stand for drives C: and A:.
   const std::filesystem::path& drive() const { return drive_; }
   const std::filesystem::path& driveA() const { return driveA_; }
@@ -60,21 +76,24 @@ const std::string& standardFont();
 inline constexpr std::string_view TINY_FONT = "tiny\r\nfont\r\nA\r\n";
 
 struct RunBounds {
-  double untilSeconds = 30;        // machine time; waits jump over it fast
-  std::uint64_t maxTurns = 20000;  // commands and waits taken together
+  double untilSeconds = 30;       // machine time; waits jump over it fast
+  std::uint64_t maxTurns = 4000;  // commands and waits taken together; see docs/FUZZING.md
 };
 
 struct Run {
+  std::vector<DriveEntry> files;  // what the drives hold when the run starts
   std::string commandTail = "OS.OS";
   EventScript events;  // a key at 0 s skips the start delay before these
   PcHardware hardware;
   RunBounds bounds;
 };
 
-// Runs the machine over the drives until it ends or a bound is reached, and
-// says how it ended (Until for a bound). Checks afterwards that the run left
-// everything beside the drive untouched.
-EndReason runBounded(const ScratchDrive& drive, Run run);
+// Resets the drives to the run's files, runs the machine over them until it
+// ends or a bound is reached, and says how it ended (Until for a bound).
+// Checks afterwards that the run left everything beside the drive
+// untouched. When the runs are verbose, it tells how the run ended and runs
+// it a second time, aborting unless it ends the same way.
+EndReason runBounded(const ScratchDrive& drive, const Run& run);
 
 // Program lines joined with CR LF, as a DOS editor writes them.
 std::string programOf(std::initializer_list<std::string_view> lines);

@@ -45,8 +45,8 @@ def dictionary(words):
 # --- Programs with their files and events -------------------------------------
 
 # The machine time a busy program reaches within the fuzzer's bound of turns
-# (20000 commands of 10 microseconds), less a margin.
-REACHED_SECONDS = 0.15
+# (4000 commands of 10 microseconds), less a margin.
+REACHED_SECONDS = 0.03
 
 
 def within_reach(events):

@@ -49,10 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   program += fuzzing::programOf({"CLOSE"});
 
-  drive.reset();
-  drive.write("fontstd.fnt", fuzzing::TINY_FONT);
-  drive.write("OS.OS", program);
-  drive.write("USER.BMP", fuzzing::textOf(data + PARAMETER_BYTES, size - PARAMETER_BYTES));
-  fuzzing::runBounded(drive, {});
+  const std::string_view picture = fuzzing::textOf(data + PARAMETER_BYTES, size - PARAMETER_BYTES);
+  fuzzing::runBounded(drive, {.files = {fuzzing::fileOnC("fontstd.fnt", fuzzing::TINY_FONT),
+                                        fuzzing::fileOnC("OS.OS", program), fuzzing::fileOnC("USER.BMP", picture)}});
   return 0;
 }

@@ -37,17 +37,19 @@ std::string rampOf(std::size_t count) {
   return bytes;
 }
 
-// The files every run finds on its drive besides the font.
-void writeFixtures(const fuzzing::ScratchDrive& drive) {
-  drive.write("fontstd.fnt", fuzzing::standardFont());
-  drive.write("PIC.BMP", std::string(PICTURE_HEADER_BYTES, 'B') + rampOf(32 * 32));
-  drive.write("SOUND.WAV", std::string(WAVE_HEADER_BYTES, 'W') + rampOf(2000));
-  drive.write("CLIP.CLP", std::string(CLIP_HEADER_BYTES, 'C') + rampOf(3 * (16 * 16 + 8)));
-  drive.write("NOTES.TXT", "first line\r\n2, 3.5, text\r\n\x1a after the end\r\n");
-  drive.write("SECOND.OS", fuzzing::programOf({"WIN", "20", "20", "200", "120", "REPAIR", "FONT", "second", "5",
-                                                "20", "GOTO", "REPAIR"}));
-  std::filesystem::create_directory(drive.drive() / "SUB");
-  drive.write("SUB/INNER.OS", fuzzing::programOf({"CLOSE"}));
+// The files every run finds on its drive, the font among them.
+const std::vector<fuzzing::DriveEntry>& fixtures() {
+  static const std::vector<fuzzing::DriveEntry> files = {
+      fuzzing::fileOnC("fontstd.fnt", fuzzing::standardFont()),
+      fuzzing::fileOnC("PIC.BMP", std::string(PICTURE_HEADER_BYTES, 'B') + rampOf(32 * 32)),
+      fuzzing::fileOnC("SOUND.WAV", std::string(WAVE_HEADER_BYTES, 'W') + rampOf(2000)),
+      fuzzing::fileOnC("CLIP.CLP", std::string(CLIP_HEADER_BYTES, 'C') + rampOf(3 * (16 * 16 + 8))),
+      fuzzing::fileOnC("NOTES.TXT", "first line\r\n2, 3.5, text\r\n\x1a after the end\r\n"),
+      fuzzing::fileOnC("SECOND.OS", fuzzing::programOf({"WIN", "20", "20", "200", "120", "REPAIR", "FONT", "second",
+                                                        "5", "20", "GOTO", "REPAIR"})),
+      fuzzing::fileOnC("SUB/INNER.OS", fuzzing::programOf({"CLOSE"})),
+  };
+  return files;
 }
 
 constexpr std::pair<std::string_view, VideoAdapterType> VIDEO_LINES[] = {
@@ -139,12 +141,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const fuzzing::ScratchDrive drive;
   const Input input = sectionsOf(fuzzing::textOf(data, size));
 
-  drive.reset();
-  writeFixtures(drive);
-  drive.write("OS.OS", input.program);
-  for (const auto& [name, content] : input.files) drive.write(name, content);
+  // Of the files of one name the last section's counts, then the program, then the fixture.
   fuzzing::Run run;
+  for (auto file = input.files.rbegin(); file != input.files.rend(); ++file) {
+    run.files.push_back(fuzzing::fileOnC(file->first, file->second));
+  }
+  run.files.push_back(fuzzing::fileOnC("OS.OS", input.program));
+  run.files.insert(run.files.end(), fixtures().begin(), fixtures().end());
   readEventSection(input.eventSection, run);
-  fuzzing::runBounded(drive, std::move(run));
+  fuzzing::runBounded(drive, run);
   return 0;
 }

@@ -53,12 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const fuzzing::ScratchDrive drive;
   if (size < PARAMETER_BYTES) return 0;
   const bool clip = (data[0] & CLIP_BIT) != 0;
-  drive.reset();
-  drive.write("fontstd.fnt", fuzzing::TINY_FONT);
-  drive.write("OS.OS", clip ? clipProgram(data) : waveProgram(data));
-  drive.write(clip ? "USER.CLP" : "USER.WAV", fuzzing::textOf(data + PARAMETER_BYTES, size - PARAMETER_BYTES));
   fuzzing::Run run;
+  run.files = {fuzzing::fileOnC("fontstd.fnt", fuzzing::TINY_FONT),
+               fuzzing::fileOnC("OS.OS", clip ? clipProgram(data) : waveProgram(data)),
+               fuzzing::fileOnC(clip ? "USER.CLP" : "USER.WAV",
+                                fuzzing::textOf(data + PARAMETER_BYTES, size - PARAMETER_BYTES))};
   run.hardware.soundCard = CARDS[(data[0] >> 1) & 3];
-  fuzzing::runBounded(drive, std::move(run));
+  fuzzing::runBounded(drive, run);
   return 0;
 }

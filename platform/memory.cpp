@@ -2,7 +2,7 @@
 
 namespace kemt {
 
-Memory::Memory() : bytes_(BYTES, 0) {}
+Memory::Memory() : bytes_(BYTES) {}
 
 void Memory::writeFrom(SegmentOffset start, std::span<const std::uint8_t> bytes) {
   SegmentOffset at = start;
@@ -14,12 +14,12 @@ void Memory::writeFrom(SegmentOffset start, std::span<const std::uint8_t> bytes)
 
 std::span<std::uint8_t> Memory::block(std::uint32_t address, std::size_t count) {
   if (address > BYTES || count > BYTES - address) return {};
-  return std::span(bytes_).subspan(address, count);
+  return {bytes_.data() + address, count};
 }
 
 std::span<const std::uint8_t> Memory::block(std::uint32_t address, std::size_t count) const {
   if (address > BYTES || count > BYTES - address) return {};
-  return std::span(bytes_).subspan(address, count);
+  return {bytes_.data() + address, count};
 }
 
 }  // namespace kemt

@@ -10,7 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
+
+#include "platform/zeroed_bytes.h"
 
 namespace kemt {
 
@@ -46,7 +47,7 @@ class Memory {
   std::span<const std::uint8_t> block(std::uint32_t address, std::size_t count) const;
 
  private:
-  std::vector<std::uint8_t> bytes_;
+  ZeroedBytes bytes_;
 };
 
 }  // namespace kemt

@@ -9,6 +9,8 @@
 namespace kemt::pc {
 namespace {
 
+constexpr int GLYPH_WIDTH_PIXELS = 8;
+
 // a ÷ b rounded towards minus infinity, for b > 0.
 std::int64_t floorDivide(std::int64_t dividend, std::int64_t divisor) {
   const std::int64_t quotient = dividend / divisor;
@@ -142,14 +144,16 @@ void floodFill(PixelSurface surface, int x, int y, std::uint8_t colour) {
 
 void drawGlyph(PixelSurface surface, int left, int top, const std::uint8_t* glyphRows, int cellHeightPixels,
                std::uint8_t foreground, std::uint8_t background) {
-  for (int row = 0; row < cellHeightPixels; ++row) {
-    const int y = top + row;
-    if (y < 0 || y >= surface.heightPixels) continue;
+  // The rows and columns of the cell that lie on the surface, worked out once for the whole cell.
+  const int firstRow = std::max(0, -top);
+  const int endRow = std::min(cellHeightPixels, surface.heightPixels - top);
+  const int firstColumn = std::max(0, -left);
+  const int endColumn = std::min(GLYPH_WIDTH_PIXELS, surface.widthPixels - left);
+  for (int row = firstRow; row < endRow; ++row) {
+    std::uint8_t* const line = surface.pixels.data() + std::size_t(top + row) * std::size_t(surface.widthPixels);
     const std::uint8_t bits = glyphRows[row];
-    for (int column = 0; column < 8; ++column) {
-      const int x = left + column;
-      if (x < 0 || x >= surface.widthPixels) continue;
-      surface.at(x, y) = (bits & (0x80 >> column)) ? foreground : background;
+    for (int column = firstColumn; column < endColumn; ++column) {
+      line[left + column] = (bits & (0x80 >> column)) ? foreground : background;
     }
   }
 }

@@ -28,7 +28,7 @@ bool VideoAdapter::setMode(int mode) {
   showGeometry({found->widthPixels, found->heightPixels, found->colours, found->cellHeightPixels,
                 found->palette, found->defaultForeground, found->kind});
   if (found->kind == pc::ScreenKind::Pixels) {
-    pixels_.assign(std::size_t(widthPixels_) * std::size_t(heightPixels_), 0);
+    pixels_.assignZeros(std::size_t(widthPixels_) * std::size_t(heightPixels_));
   } else {
     pixels_.clear();
   }
@@ -44,9 +44,9 @@ bool VideoAdapter::setVesaMode(int vesaMode, FrameBufferOnModeSet contents) {
   if (found == nullptr || !pc::adapterHasVesaModes(type_)) return false;
   const std::size_t bytes = std::size_t(found->widthPixels) * std::size_t(found->heightPixels);
   if (contents == FrameBufferOnModeSet::Clear) {
-    frameBuffer_.assign(bytes, 0);
+    frameBuffer_.assignZeros(bytes);
   } else {
-    frameBuffer_.resize(bytes, 0);
+    frameBuffer_.resize(bytes);
   }
   frameBufferMode_ = found;
   shownVesaMode_ = found;
@@ -82,7 +82,7 @@ std::uint8_t VideoAdapter::biosMode() const {
 }
 
 pc::PixelSurface VideoAdapter::shownSurface() {
-  std::vector<std::uint8_t>& picture = shownVesaMode_ ? frameBuffer_ : pixels_;
+  ZeroedBytes& picture = shownVesaMode_ ? frameBuffer_ : pixels_;
   return {picture, widthPixels_, heightPixels_};
 }
 
@@ -219,7 +219,7 @@ bool VideoAdapter::floodFill(int x, int y, int colour) {
 
 int VideoAdapter::readPixel(int x, int y) const {
   if (!hasPixels() || x < 0 || y < 0 || x >= widthPixels_ || y >= heightPixels_) return -1;
-  const std::vector<std::uint8_t>& picture = shownVesaMode_ ? frameBuffer_ : pixels_;
+  const ZeroedBytes& picture = shownVesaMode_ ? frameBuffer_ : pixels_;
   return picture[std::size_t(y) * std::size_t(widthPixels_) + std::size_t(x)];
 }
 

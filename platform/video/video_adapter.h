@@ -37,6 +37,7 @@
 #include "platform/video/drawing.h"
 #include "platform/video/mode_table.h"
 #include "platform/video/palettes.h"
+#include "platform/zeroed_bytes.h"
 
 namespace kemt {
 
@@ -220,11 +221,11 @@ class VideoAdapter {
   int heightPixels_ = 0;
   int colourCount_ = 16;
   int cellHeightPixels_ = 16;
-  std::vector<std::uint8_t> pixels_;  // the standard pixel mode's picture
+  ZeroedBytes pixels_;  // the standard pixel mode's picture
   Palette palette_{};
 
   const pc::VesaMode* frameBufferMode_ = nullptr;  // the mode the frame buffer was last laid out for
-  std::vector<std::uint8_t> frameBuffer_;
+  ZeroedBytes frameBuffer_;
   std::uint16_t windowPosition_ = 0;
   std::size_t windowBaseBytes_ = 0;  // the frame buffer offset the window starts at
   // Works out windowBaseBytes_ after the window or the mode changed.

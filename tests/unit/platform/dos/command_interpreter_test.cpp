@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cctype>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -157,7 +158,9 @@ TEST_F(CommandInterpreterTest, TypesFiles) {
   EXPECT_EQ(run("TYPE *.TXT"), Lines{"File not found - *.TXT"});
   EXPECT_EQ(run("TYPE"), Lines{"Required parameter missing"});
   EXPECT_EQ(run("TYPE ..\\OUTSIDE.TXT"), Lines{"File not found - ..\\OUTSIDE.TXT"});
-  EXPECT_EQ(run("TYPE " + (base_ / "outside.txt").string()), Lines{"Invalid switch - /T"});
+  // A host path outside begins with '/', which reads as a switch: the first letter of the temporary folder.
+  const std::string hostPath = (base_ / "outside.txt").string();
+  EXPECT_EQ(run("TYPE " + hostPath), Lines{std::string("Invalid switch - /") + char(std::toupper(hostPath[1]))});
 }
 
 TEST_F(CommandInterpreterTest, CopiesFiles) {
