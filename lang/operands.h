@@ -64,6 +64,18 @@ inline float valueOf(const Slot& slot, const LineFacts& facts) {
 }
 inline float valueOf(Machine& machine, const LineFacts& facts) { return valueOf(machine.current(), facts); }
 
+// Whether readOperand reads a line with these facts without an error.
+inline bool readsWithoutError(const LineFacts& facts) {
+  return facts.word == OperandWord::SetCol || isNumberVariable(facts.word) || !facts.numberOverflows;
+}
+
+// The value of a line of `slot`'s program that readsWithoutError, as readOperand reads it.
+inline float operandValue(const Machine& machine, const Slot& slot, const LineFacts& facts) {
+  if (isNumberVariable(facts.word)) return slot.numbers[std::size_t(numberVariableIndex(facts.word))];
+  if (facts.word == OperandWord::SetCol) return float(machine.drawing.currentColour);
+  return facts.number;
+}
+
 // The next line as a number: a number variable's value for VAR1 to VAR4, the
 // drawing colour for SETCOL, otherwise the number the line reads as. Counts
 // the line in lineCounter.
@@ -71,8 +83,8 @@ inline float readOperand(Machine& machine) {
   const std::size_t line = readLineIndex(machine);
   Slot& slot = machine.current();
   const LineFacts& facts = slot.programText.facts(line);
-  const float value = facts.word == OperandWord::SetCol ? float(machine.drawing.currentColour)
-                                                        : valueOf(machine, facts);
+  if (!readsWithoutError(facts)) raiseRuntimeError();
+  const float value = operandValue(machine, slot, facts);
   ++slot.lineCounter;
   return value;
 }
@@ -96,18 +108,6 @@ inline std::size_t takeLines(Slot& slot, std::size_t count) {
 // left than it takes.
 [[noreturn]] inline void readPastTheEnd(Machine& machine) {
   for (;;) readLineIndex(machine);
-}
-
-// Whether readOperand reads a line with these facts without an error.
-inline bool readsWithoutError(const LineFacts& facts) {
-  return facts.word == OperandWord::SetCol || isNumberVariable(facts.word) || !facts.numberOverflows;
-}
-
-// What readOperand reads from a line of `slot`'s program that readsWithoutError.
-inline float operandValue(const Machine& machine, const Slot& slot, const LineFacts& facts) {
-  if (isNumberVariable(facts.word)) return slot.numbers[std::size_t(numberVariableIndex(facts.word))];
-  if (facts.word == OperandWord::SetCol) return float(machine.drawing.currentColour);
-  return facts.number;
 }
 
 // The next `N` lines as readOperand reads them, one after the other; when
