@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <memory>
 #include <system_error>
 
 #include "platform/dos/host_files.h"
@@ -13,10 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool equalIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && dos_names::upperAscii(a) == dos_names::upperAscii(b);
-}
-
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 constexpr std::size_t COPY_CHUNK_BYTES = 64 * 1024;
@@ -24,12 +21,13 @@ constexpr std::size_t COPY_CHUNK_BYTES = 64 * 1024;
 // Copies a file opened for reading to another, up to the length it had when
 // opened: how many bytes; nothing when a write failed.
 std::optional<std::uintmax_t> copyBytes(const host_files::OpenedFile& from, const host_files::Descriptor& to) {
-  std::vector<std::uint8_t> chunk(COPY_CHUNK_BYTES);
+  // Not cleared first: only the bytes read into it are ever written out.
+  const auto chunk = std::make_unique_for_overwrite<std::uint8_t[]>(COPY_CHUNK_BYTES);
   std::uintmax_t copied = 0;
   while (copied < from.sizeBytes) {
-    const std::size_t wanted = std::size_t(std::min<std::uintmax_t>(from.sizeBytes - copied, chunk.size()));
-    const std::size_t got = host_files::readSome(from.descriptor, std::span(chunk.data(), wanted));
-    if (host_files::writeAll(to, std::string_view(reinterpret_cast<const char*>(chunk.data()), got)) != 0) {
+    const std::size_t wanted = std::size_t(std::min<std::uintmax_t>(from.sizeBytes - copied, COPY_CHUNK_BYTES));
+    const std::size_t got = host_files::readSome(from.descriptor, std::span(chunk.get(), wanted));
+    if (host_files::writeAll(to, std::string_view(reinterpret_cast<const char*>(chunk.get()), got)) != 0) {
       return std::nullopt;
     }
     copied += got;
@@ -150,18 +148,21 @@ std::vector<DirectoryEntry> Drives::readDirectory(const std::filesystem::path& d
     entry.hostName = it->path().filename().string();
     if (entry.hostName.empty() || entry.hostName.front() == '.') continue;  // hidden
     entry.hostPath = it->path();
+    // The listing itself tells the kind of most entries; only a link, or a
+    // file system that does not say, makes the host look at the entry.
     std::error_code statusError;
-    if (fs::is_symlink(fs::symlink_status(entry.hostPath, statusError))) {
+    if (it->is_symlink(statusError)) {
       const fs::path target = fs::canonical(entry.hostPath, statusError);
       if (statusError || !isWithin(root, target)) continue;  // dangling, or leads out
     }
-    const fs::file_status status = fs::status(entry.hostPath, statusError);
     if (statusError) continue;
-    if (fs::is_regular_file(status)) {
+    if (it->is_regular_file(statusError)) {
       entry.kind = EntryKind::File;
-      entry.size = fs::file_size(entry.hostPath, statusError);
+      entry.size = it->file_size(statusError);
       if (statusError) entry.size = 0;
-    } else if (fs::is_directory(status)) {
+    } else if (statusError) {
+      continue;
+    } else if (it->is_directory(statusError)) {
       entry.kind = EntryKind::Directory;
     } else {
       continue;  // devices, pipes and sockets are no DOS files
@@ -182,8 +183,9 @@ std::optional<std::string> Drives::findEntry(const std::filesystem::path& direct
   if (fs::exists(fs::symlink_status(directory / part, error))) return part;
   std::optional<std::string> best;
   for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-    std::string name = it->path().filename().string();
-    if (equalIgnoringCase(name, part) && (!best || name < *best)) best = std::move(name);
+    const std::string& hostPath = it->path().native();
+    const std::string_view name = std::string_view(hostPath).substr(hostPath.rfind('/') + 1);
+    if (dos_names::equalIgnoringCase(name, part) && (!best || name < *best)) best = std::string(name);
   }
   if (best) return best;
   // Every generated short name holds a "~".

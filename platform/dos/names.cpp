@@ -70,6 +70,10 @@ std::string upperAscii(std::string_view text) {
   return result;
 }
 
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return upper(x) == upper(y); });
+}
+
 bool isNameByte(unsigned char byte) {
   if (byte < 32 || byte == 127) return false;
   return FORBIDDEN_IN_NAMES.find(char(byte)) == std::string_view::npos;

@@ -18,6 +18,9 @@ constexpr std::size_t MAX_NAME_BYTES = 260;
 
 // ASCII letters a to z in upper case; every other byte unchanged.
 std::string upperAscii(std::string_view text);
+// Whether two names are one once upper-cased, compared without copying
+// them: a lookup compares every name in a folder.
+bool equalIgnoringCase(std::string_view a, std::string_view b);
 
 // A byte that may stand in a name a program writes: no control byte (0 to
 // 31 and 127), none of " * : < > ? | and no separator.
