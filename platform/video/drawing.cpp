@@ -1,6 +1,8 @@
 #include "platform/video/drawing.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -10,6 +12,25 @@ namespace kemt::pc {
 namespace {
 
 constexpr int GLYPH_WIDTH_PIXELS = 8;
+
+// A glyph row's eight pixels as bytes in memory order, 0xFF where the row
+// has ink: the leftmost pixel is the row's highest bit.
+constexpr std::uint64_t glyphInkMaskOf(std::uint8_t bits) {
+  std::uint64_t mask = 0;
+  for (int column = 0; column < GLYPH_WIDTH_PIXELS; ++column) {
+    const int byteShift = std::endian::native == std::endian::little ? column : GLYPH_WIDTH_PIXELS - 1 - column;
+    if (bits & (0x80 >> column)) mask |= std::uint64_t{0xFF} << (8 * byteShift);
+  }
+  return mask;
+}
+
+constexpr auto GLYPH_INK_MASKS = [] {
+  std::array<std::uint64_t, 256> masks{};
+  for (int bits = 0; bits < 256; ++bits) masks[std::size_t(bits)] = glyphInkMaskOf(std::uint8_t(bits));
+  return masks;
+}();
+
+std::uint64_t glyphInkMask(std::uint8_t bits) { return GLYPH_INK_MASKS[bits]; }
 
 // a ÷ b rounded towards minus infinity, for b > 0.
 std::int64_t floorDivide(std::int64_t dividend, std::int64_t divisor) {
@@ -149,6 +170,18 @@ void drawGlyph(PixelSurface surface, int left, int top, const std::uint8_t* glyp
   const int endRow = std::min(cellHeightPixels, surface.heightPixels - top);
   const int firstColumn = std::max(0, -left);
   const int endColumn = std::min(GLYPH_WIDTH_PIXELS, surface.widthPixels - left);
+  if (firstColumn == 0 && endColumn == GLYPH_WIDTH_PIXELS) {
+    // A whole row of the cell at once: its eight pixels from the row's ink mask.
+    const std::uint64_t foregroundRow = 0x0101010101010101ULL * foreground;
+    const std::uint64_t backgroundRow = 0x0101010101010101ULL * background;
+    for (int row = firstRow; row < endRow; ++row) {
+      const std::uint64_t ink = glyphInkMask(glyphRows[row]);
+      const std::uint64_t pixels = (foregroundRow & ink) | (backgroundRow & ~ink);
+      std::memcpy(surface.pixels.data() + std::size_t(top + row) * std::size_t(surface.widthPixels) + left, &pixels,
+                  sizeof pixels);
+    }
+    return;
+  }
   for (int row = firstRow; row < endRow; ++row) {
     std::uint8_t* const line = surface.pixels.data() + std::size_t(top + row) * std::size_t(surface.widthPixels);
     const std::uint8_t bits = glyphRows[row];
@@ -163,7 +196,16 @@ void scrollBandUp(PixelSurface surface, int linesUsed, int linesMoved, std::uint
   linesMoved = std::clamp(linesMoved, 0, linesUsed);
   const std::size_t rowBytes = std::size_t(surface.widthPixels);
   std::uint8_t* const band = surface.pixels.data();
-  std::memmove(band, band + linesMoved * rowBytes, std::size_t(linesUsed - linesMoved) * rowBytes);
+  // Moved up in blocks of linesMoved rows, each clear of the place it goes
+  // to, so that plain copies do: the address sanitizer's memmove copies a
+  // byte at a time, which made scrolling the slowest step of the fuzzers.
+  if (linesMoved > 0) {
+    const std::size_t blockBytes = std::size_t(linesMoved) * rowBytes;
+    const std::size_t movedBytes = std::size_t(linesUsed - linesMoved) * rowBytes;
+    for (std::size_t done = 0; done < movedBytes; done += blockBytes) {
+      std::memcpy(band + done, band + done + blockBytes, std::min(blockBytes, movedBytes - done));
+    }
+  }
   std::memset(band + std::size_t(linesUsed - linesMoved) * rowBytes, background, std::size_t(linesMoved) * rowBytes);
 }
 
