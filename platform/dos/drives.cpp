@@ -158,8 +158,6 @@ std::vector<DirectoryEntry> Drives::readDirectory(const std::filesystem::path& d
     if (statusError) continue;
     if (it->is_regular_file(statusError)) {
       entry.kind = EntryKind::File;
-      entry.size = it->file_size(statusError);
-      if (statusError) entry.size = 0;
     } else if (statusError) {
       continue;
     } else if (it->is_directory(statusError)) {
@@ -332,6 +330,12 @@ std::optional<std::vector<DirectoryEntry>> Drives::list(std::string_view pattern
     if (kinds == ListingKinds::FilesOnly && entry.kind != EntryKind::File) return true;
     return !dos_names::matchesPattern(namePart, entry.shortName);
   });
+  for (DirectoryEntry& entry : entries) {
+    if (entry.kind != EntryKind::File) continue;
+    std::error_code sizeError;
+    entry.size = fs::file_size(entry.hostPath, sizeError);
+    if (sizeError) entry.size = 0;
+  }
   std::sort(entries.begin(), entries.end(),
             [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.shortName < b.shortName; });
   return entries;

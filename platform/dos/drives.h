@@ -147,6 +147,8 @@ class Drives {
   // Whether every symbolic link on the way leads to a place inside the drive.
   bool staysInside(const Location& location) const;
   // The listable entries of a host directory, each with its short name.
+  // Their sizes are left 0: a lookup needs none, and a listing looks up
+  // those of the entries it keeps.
   std::vector<DirectoryEntry> readDirectory(const std::filesystem::path& directory, int drive) const;
   // The host name in a directory that a DOS name part stands for.
   std::optional<std::string> findEntry(const std::filesystem::path& directory, int drive,
