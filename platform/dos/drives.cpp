@@ -179,16 +179,21 @@ std::optional<std::string> Drives::findEntry(const std::filesystem::path& direct
                                                 const std::string& part) const {
   std::error_code error;
   if (fs::exists(fs::symlink_status(directory / part, error))) return part;
+  // Past a name that differs only in case, the part can only be an alias,
+  // and every alias holds a "~": the folder's short names are worked out
+  // only when an entry's alias could be the part.
+  const bool mayBeAlias = part.find('~') != std::string::npos;
+  const std::string wanted = mayBeAlias ? dos_names::upperAscii(part) : std::string();
   std::optional<std::string> best;
+  bool someAliasMayFit = false;
   for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
     const std::string& hostPath = it->path().native();
     const std::string_view name = std::string_view(hostPath).substr(hostPath.rfind('/') + 1);
     if (dos_names::equalIgnoringCase(name, part) && (!best || name < *best)) best = std::string(name);
+    if (mayBeAlias && !someAliasMayFit) someAliasMayFit = dos_names::mayBeAliasOf(name, wanted);
   }
   if (best) return best;
-  // Every generated short name holds a "~".
-  if (part.find('~') == std::string::npos) return std::nullopt;
-  const std::string wanted = dos_names::upperAscii(part);
+  if (!someAliasMayFit) return std::nullopt;
   for (DirectoryEntry& entry : readDirectory(directory, drive)) {
     if (entry.shortName == wanted) return std::move(entry.hostName);
   }

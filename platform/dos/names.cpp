@@ -62,6 +62,24 @@ std::array<char, 11> fieldsOf(std::string_view name) {
   return fields;
 }
 
+// What an alias is made of: up to six characters of the name and up to
+// three of its extension, leading periods left out.
+struct AliasParts {
+  std::string base;
+  std::string extension;
+};
+
+AliasParts aliasPartsOf(std::string_view hostName) {
+  std::string_view name = hostName;
+  while (!name.empty() && name.front() == '.') name.remove_prefix(1);
+  const std::size_t period = name.rfind('.');
+  AliasParts parts{shortFieldOf(name.substr(0, period), ALIAS_BASE_CHARACTERS),
+                   period == std::string_view::npos ? std::string()
+                                                    : shortFieldOf(name.substr(period + 1), EXTENSION_CHARACTERS)};
+  if (parts.base.empty()) parts.base = "_";
+  return parts;
+}
+
 }  // namespace
 
 std::string upperAscii(std::string_view text) {
@@ -124,14 +142,7 @@ std::vector<std::string> shortNamesOf(std::span<const std::string> hostNames) {
     }
   }
   for (const std::size_t index : needAlias) {
-    std::string_view name = hostNames[index];
-    while (!name.empty() && name.front() == '.') name.remove_prefix(1);
-    const std::size_t period = name.rfind('.');
-    std::string base = shortFieldOf(name.substr(0, period), ALIAS_BASE_CHARACTERS);
-    const std::string extension = period == std::string_view::npos
-                                      ? std::string()
-                                      : shortFieldOf(name.substr(period + 1), EXTENSION_CHARACTERS);
-    if (base.empty()) base = "_";
+    const auto [base, extension] = aliasPartsOf(hostNames[index]);
     for (std::size_t number = 1;; ++number) {
       const std::string tail = "~" + std::to_string(number);
       const std::size_t keep = tail.size() < BASE_CHARACTERS ? BASE_CHARACTERS - tail.size() : 1;
@@ -144,6 +155,16 @@ std::vector<std::string> shortNamesOf(std::span<const std::string> hostNames) {
     }
   }
   return shortNames;
+}
+
+bool mayBeAliasOf(std::string_view hostName, std::string_view shortName) {
+  const auto [base, extension] = aliasPartsOf(hostName);
+  const std::size_t period = shortName.find('.');
+  const std::string_view shortExtension = period == std::string_view::npos ? "" : shortName.substr(period + 1);
+  const std::string_view shortBase = shortName.substr(0, period);
+  const std::size_t tilde = shortBase.rfind('~');
+  return tilde != std::string_view::npos && shortExtension == extension &&
+         std::string_view(base).starts_with(shortBase.substr(0, tilde));
 }
 
 bool matchesPattern(std::string_view pattern, std::string_view shortName) {

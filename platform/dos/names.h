@@ -43,6 +43,11 @@ bool fitsShortForm(std::string_view name);
 // and up to three characters of its extension, the number counting up in
 // byte order of the host names from the lowest one not taken.
 std::vector<std::string> shortNamesOf(std::span<const std::string> hostNames);
+// Whether the alias that shortNamesOf gives a host name could be this
+// upper-case short name in some directory: a quick test that never says no
+// to a name it could be, so that a lookup of an alias can skip working out
+// a directory's short names when no entry could have it.
+bool mayBeAliasOf(std::string_view hostName, std::string_view shortName);
 
 // Whether an 8.3 name matches a find-first pattern: name and extension are
 // compared field by field, "?" matching any character or none, "*" filling

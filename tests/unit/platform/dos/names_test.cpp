@@ -2,6 +2,7 @@
 // names that do not fit it, wildcards, rename templates.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,42 @@ TEST(DosNames, TheNumberShortensTheNameWhenItGrows) {
   EXPECT_EQ(shortNames[8], "PICTUR~9.BMP");
   EXPECT_EQ(shortNames[9], "PICTU~10.BMP");
   EXPECT_EQ(shortNames[11], "PICTU~12.BMP");
+}
+
+// The quick test before a lookup works out a folder's aliases must never
+// rule out the alias a name really gets: checked on random folders of names
+// that crowd the same aliases, and on a few it must rule out.
+TEST(DosNames, AnAliasIsNeverRuledOut) {
+  const std::string pieces[] = {"a", "B", "~", ".", " ", "long name", "Long File Name", ".text", ".TXT", "x.y.z",
+                                "~1", "..", "dir", "\xe9", "+", "ABCDEFGH", "12345678.abcd"};
+  std::uint32_t state = 12345;
+  const auto next = [&] { return state = state * 1103515245u + 12345u, (state >> 16) % 17; };
+  for (int folder = 0; folder < 300; ++folder) {
+    Names hostNames;
+    const std::size_t count = 1 + next() % 12;
+    for (std::size_t index = 0; index < count; ++index) {
+      std::string name;
+      for (std::size_t piece = 0, pieceCount = 1 + next() % 4; piece < pieceCount; ++piece) name += pieces[next()];
+      hostNames.push_back(name);
+    }
+    const Names shortNames = shortNamesOf(hostNames);
+    for (std::size_t index = 0; index < count; ++index) {
+      if (shortNames[index] == upperAscii(hostNames[index])) continue;  // kept its own name
+      EXPECT_TRUE(mayBeAliasOf(hostNames[index], shortNames[index]))
+          << '"' << hostNames[index] << "\" as " << shortNames[index];
+    }
+  }
+  const struct {
+    const char* hostName;
+    const char* shortName;
+    bool mayBe;
+  } cases[] = {
+      {"Long File Name.text", "LONGFI~1.TEX", true}, {"Long File Name.text", "LONGF~12.TEX", true},
+      {"Long File Name.text", "LONGFI~1.TXT", false}, {"Long File Name.text", "LONGFI~1", false},
+      {"other.text", "LONGFI~1.TEX", false},          {".hidden", "HIDDEN~1", true},
+      {"a~b c.txt", "A~BC~1.TXT", true},               {"noextension", "NOEXTE~1.TXT", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(mayBeAliasOf(c.hostName, c.shortName), c.mayBe) << c.hostName << " as " << c.shortName;
 }
 
 TEST(DosNames, WildcardsMatchFieldByField) {
