@@ -21,11 +21,13 @@ constexpr std::size_t COPY_CHUNK_BYTES = 64 * 1024;
 // Copies a file opened for reading to another, up to the length it had when
 // opened: how many bytes; nothing when a write failed.
 std::optional<std::uintmax_t> copyBytes(const host_files::OpenedFile& from, const host_files::Descriptor& to) {
-  // Not cleared first: only the bytes read into it are ever written out.
-  const auto chunk = std::make_unique_for_overwrite<std::uint8_t[]>(COPY_CHUNK_BYTES);
+  // No larger than the file, as most are small, and not cleared first:
+  // only the bytes read into it are ever written out.
+  const std::size_t chunkBytes = std::size_t(std::min<std::uintmax_t>(from.sizeBytes, COPY_CHUNK_BYTES));
+  const auto chunk = std::make_unique_for_overwrite<std::uint8_t[]>(chunkBytes);
   std::uintmax_t copied = 0;
   while (copied < from.sizeBytes) {
-    const std::size_t wanted = std::size_t(std::min<std::uintmax_t>(from.sizeBytes - copied, COPY_CHUNK_BYTES));
+    const std::size_t wanted = std::size_t(std::min<std::uintmax_t>(from.sizeBytes - copied, chunkBytes));
     const std::size_t got = host_files::readSome(from.descriptor, std::span(chunk.get(), wanted));
     if (host_files::writeAll(to, std::string_view(reinterpret_cast<const char*>(chunk.get()), got)) != 0) {
       return std::nullopt;
@@ -186,12 +188,10 @@ std::optional<std::string> Drives::findEntry(const std::filesystem::path& direct
   const std::string wanted = mayBeAlias ? dos_names::upperAscii(part) : std::string();
   std::optional<std::string> best;
   bool someAliasMayFit = false;
-  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-    const std::string& hostPath = it->path().native();
-    const std::string_view name = std::string_view(hostPath).substr(hostPath.rfind('/') + 1);
+  host_files::forEachNameIn(directory, [&](std::string_view name) {
     if (dos_names::equalIgnoringCase(name, part) && (!best || name < *best)) best = std::string(name);
     if (mayBeAlias && !someAliasMayFit) someAliasMayFit = dos_names::mayBeAliasOf(name, wanted);
-  }
+  });
   if (best) return best;
   if (!someAliasMayFit) return std::nullopt;
   for (DirectoryEntry& entry : readDirectory(directory, drive)) {

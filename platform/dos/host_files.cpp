@@ -1,5 +1,6 @@
 #include "platform/dos/host_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,6 +108,16 @@ int writeAll(const Descriptor& descriptor, std::string_view bytes) {
     bytes.remove_prefix(std::size_t(put));
   }
   return 0;
+}
+
+void forEachNameIn(const std::filesystem::path& folder, const std::function<void(std::string_view)>& visit) {
+  DIR* const listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") visit(name);
+  }
+  ::closedir(listing);
 }
 
 std::optional<Replacement> Replacement::begin(const std::filesystem::path& target) {

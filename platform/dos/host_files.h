@@ -8,6 +8,7 @@
 // Failures come back as values: nothing, or the host's error number.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -67,6 +68,12 @@ std::optional<OpenedFile> openOrdinary(const std::filesystem::path& path, Access
 std::size_t readSome(const Descriptor& descriptor, std::span<std::uint8_t> buffer);
 // Writes every byte: 0, or the host's error number.
 int writeAll(const Descriptor& descriptor, std::string_view bytes);
+
+// Calls `visit` with the name of every entry of the folder but "." and "..",
+// in the host's order, without looking at any entry: a lookup that compares
+// names reads a folder this way without building a path for each of them.
+// Visits nothing when the folder cannot be read.
+void forEachNameIn(const std::filesystem::path& folder, const std::function<void(std::string_view)>& visit);
 
 // New contents for a file, written beside it and put in its place by commit().
 // Where the folder cannot take another file but the target may be written,
