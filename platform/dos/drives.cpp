@@ -144,31 +144,31 @@ std::vector<DirectoryEntry> Drives::readDirectory(const std::filesystem::path& d
                                                      int drive) const {
   const fs::path& root = letters_[std::size_t(drive)].root;
   std::vector<DirectoryEntry> entries;
-  std::error_code error;
-  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+  host_files::forEachEntryIn(directory, [&](std::string_view name, fs::file_type type) {
+    if (name.front() == '.') return;  // hidden
     DirectoryEntry entry;
-    entry.hostName = it->path().filename().string();
-    if (entry.hostName.empty() || entry.hostName.front() == '.') continue;  // hidden
-    entry.hostPath = it->path();
+    entry.hostName = std::string(name);
+    entry.hostPath = directory / entry.hostName;
     // The listing itself tells the kind of most entries; only a link, or a
     // file system that does not say, makes the host look at the entry.
     std::error_code statusError;
-    if (it->is_symlink(statusError)) {
+    if (type == fs::file_type::none) type = fs::symlink_status(entry.hostPath, statusError).type();
+    if (statusError) return;
+    if (type == fs::file_type::symlink) {
       const fs::path target = fs::canonical(entry.hostPath, statusError);
-      if (statusError || !isWithin(root, target)) continue;  // dangling, or leads out
+      if (statusError || !isWithin(root, target)) return;  // dangling, or leads out
+      type = fs::status(entry.hostPath, statusError).type();
+      if (statusError) return;
     }
-    if (statusError) continue;
-    if (it->is_regular_file(statusError)) {
+    if (type == fs::file_type::regular) {
       entry.kind = EntryKind::File;
-    } else if (statusError) {
-      continue;
-    } else if (it->is_directory(statusError)) {
+    } else if (type == fs::file_type::directory) {
       entry.kind = EntryKind::Directory;
     } else {
-      continue;  // devices, pipes and sockets are no DOS files
+      return;  // devices, pipes and sockets are no DOS files
     }
     entries.push_back(std::move(entry));
-  }
+  });
   std::vector<std::string> names;
   names.reserve(entries.size());
   for (const DirectoryEntry& entry : entries) names.push_back(entry.hostName);
@@ -188,7 +188,7 @@ std::optional<std::string> Drives::findEntry(const std::filesystem::path& direct
   const std::string wanted = mayBeAlias ? dos_names::upperAscii(part) : std::string();
   std::optional<std::string> best;
   bool someAliasMayFit = false;
-  host_files::forEachNameIn(directory, [&](std::string_view name) {
+  host_files::forEachEntryIn(directory, [&](std::string_view name, fs::file_type) {
     if (dos_names::equalIgnoringCase(name, part) && (!best || name < *best)) best = std::string(name);
     if (mayBeAlias && !someAliasMayFit) someAliasMayFit = dos_names::mayBeAliasOf(name, wanted);
   });

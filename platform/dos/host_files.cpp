@@ -60,6 +60,20 @@ fs::path temporaryNameFor(const fs::path& target, int attempt) {
   return target.parent_path() / ("." + name + tail);
 }
 
+// The type a folder's listing gives an entry.
+fs::file_type typeOfListed(unsigned char listedType) {
+  switch (listedType) {
+    case DT_REG: return fs::file_type::regular;
+    case DT_DIR: return fs::file_type::directory;
+    case DT_LNK: return fs::file_type::symlink;
+    case DT_FIFO: return fs::file_type::fifo;
+    case DT_CHR: return fs::file_type::character;
+    case DT_BLK: return fs::file_type::block;
+    case DT_SOCK: return fs::file_type::socket;
+    default: return fs::file_type::none;
+  }
+}
+
 }  // namespace
 
 Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
@@ -110,12 +124,13 @@ int writeAll(const Descriptor& descriptor, std::string_view bytes) {
   return 0;
 }
 
-void forEachNameIn(const std::filesystem::path& folder, const std::function<void(std::string_view)>& visit) {
+void forEachEntryIn(const std::filesystem::path& folder,
+                    const std::function<void(std::string_view name, std::filesystem::file_type type)>& visit) {
   DIR* const listing = ::opendir(folder.c_str());
   if (listing == nullptr) return;
   while (const dirent* entry = ::readdir(listing)) {
     const std::string_view name = entry->d_name;
-    if (name != "." && name != "..") visit(name);
+    if (name != "." && name != "..") visit(name, typeOfListed(entry->d_type));
   }
   ::closedir(listing);
 }

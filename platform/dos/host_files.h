@@ -70,10 +70,13 @@ std::size_t readSome(const Descriptor& descriptor, std::span<std::uint8_t> buffe
 int writeAll(const Descriptor& descriptor, std::string_view bytes);
 
 // Calls `visit` with the name of every entry of the folder but "." and "..",
-// in the host's order, without looking at any entry: a lookup that compares
-// names reads a folder this way without building a path for each of them.
-// Visits nothing when the folder cannot be read.
-void forEachNameIn(const std::filesystem::path& folder, const std::function<void(std::string_view)>& visit);
+// in the host's order, and the entry's type as the listing gives it
+// (file_type::none where the file system does not say; a link is a
+// symlink), without looking at any entry: lookups read folders this way
+// without building a path for each entry. Visits nothing when the folder
+// cannot be read.
+void forEachEntryIn(const std::filesystem::path& folder,
+                    const std::function<void(std::string_view name, std::filesystem::file_type type)>& visit);
 
 // New contents for a file, written beside it and put in its place by commit().
 // Where the folder cannot take another file but the target may be written,
