@@ -183,16 +183,30 @@ std::optional<std::string> Drives::findEntry(const std::filesystem::path& direct
   if (fs::exists(fs::symlink_status(directory / part, error))) return part;
   // Past a name that differs only in case, the part can only be an alias,
   // and every alias holds a "~": the folder's short names are worked out
-  // only when an entry's alias could be the part.
+  // only when an entry's alias could be the part. A name that fits the
+  // 8.3 form has an alias only when another differs from it only in case.
   const bool mayBeAlias = part.find('~') != std::string::npos;
   const std::string wanted = mayBeAlias ? dos_names::upperAscii(part) : std::string();
   std::optional<std::string> best;
   bool someAliasMayFit = false;
+  std::vector<std::string> fittingNamesThatMayClash;
   host_files::forEachEntryIn(directory, [&](std::string_view name, fs::file_type) {
     if (dos_names::equalIgnoringCase(name, part) && (!best || name < *best)) best = std::string(name);
-    if (mayBeAlias && !someAliasMayFit) someAliasMayFit = dos_names::mayBeAliasOf(name, wanted);
+    if (!mayBeAlias || someAliasMayFit || !dos_names::mayBeAliasOf(name, wanted)) return;
+    if (dos_names::fitsShortForm(dos_names::upperAscii(name))) {
+      fittingNamesThatMayClash.emplace_back(name);
+    } else {
+      someAliasMayFit = true;
+    }
   });
   if (best) return best;
+  if (!someAliasMayFit && !fittingNamesThatMayClash.empty()) {
+    host_files::forEachEntryIn(directory, [&](std::string_view name, fs::file_type) {
+      for (const std::string& fitting : fittingNamesThatMayClash) {
+        if (name != fitting && dos_names::equalIgnoringCase(name, fitting)) someAliasMayFit = true;
+      }
+    });
+  }
   if (!someAliasMayFit) return std::nullopt;
   for (DirectoryEntry& entry : readDirectory(directory, drive)) {
     if (entry.shortName == wanted) return std::move(entry.hostName);

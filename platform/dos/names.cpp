@@ -25,14 +25,23 @@ bool isShortNameByte(unsigned char byte) {
   return SHORT_NAME_PUNCTUATION.find(char(byte)) != std::string_view::npos;
 }
 
-// The characters of a host name part as a short name can hold them:
-// upper case, blanks and periods dropped, other misfits turned into "_".
-std::string shortFieldOf(std::string_view text, std::size_t limit) {
-  std::string field;
+// Up to eight characters of a short name's field, kept off the heap: a
+// lookup of an alias makes them for every entry of a folder.
+struct ShortField {
+  std::array<char, BASE_CHARACTERS> bytes{};
+  std::size_t size = 0;
+  std::string_view text() const { return {bytes.data(), size}; }
+};
+
+// The first `limit` (at most eight) characters of a host name part as a
+// short name can hold them: upper case, blanks and periods dropped, other
+// misfits turned into "_".
+ShortField shortFieldOf(std::string_view text, std::size_t limit) {
+  ShortField field;
   for (const char c : text) {
-    if (field.size() == limit) break;
+    if (field.size == limit) break;
     if (c == ' ' || c == '.') continue;
-    field.push_back(isShortNameByte(static_cast<unsigned char>(c)) ? upper(c) : '_');
+    field.bytes[field.size++] = isShortNameByte(static_cast<unsigned char>(c)) ? upper(c) : '_';
   }
   return field;
 }
@@ -65,8 +74,8 @@ std::array<char, 11> fieldsOf(std::string_view name) {
 // What an alias is made of: up to six characters of the name and up to
 // three of its extension, leading periods left out.
 struct AliasParts {
-  std::string base;
-  std::string extension;
+  ShortField base;
+  ShortField extension;
 };
 
 AliasParts aliasPartsOf(std::string_view hostName) {
@@ -74,9 +83,9 @@ AliasParts aliasPartsOf(std::string_view hostName) {
   while (!name.empty() && name.front() == '.') name.remove_prefix(1);
   const std::size_t period = name.rfind('.');
   AliasParts parts{shortFieldOf(name.substr(0, period), ALIAS_BASE_CHARACTERS),
-                   period == std::string_view::npos ? std::string()
+                   period == std::string_view::npos ? ShortField{}
                                                     : shortFieldOf(name.substr(period + 1), EXTENSION_CHARACTERS)};
-  if (parts.base.empty()) parts.base = "_";
+  if (parts.base.size == 0) parts.base = shortFieldOf("_", 1);
   return parts;
 }
 
@@ -142,12 +151,13 @@ std::vector<std::string> shortNamesOf(std::span<const std::string> hostNames) {
     }
   }
   for (const std::size_t index : needAlias) {
-    const auto [base, extension] = aliasPartsOf(hostNames[index]);
+    const AliasParts parts = aliasPartsOf(hostNames[index]);
+    const std::string_view base = parts.base.text(), extension = parts.extension.text();
     for (std::size_t number = 1;; ++number) {
       const std::string tail = "~" + std::to_string(number);
       const std::size_t keep = tail.size() < BASE_CHARACTERS ? BASE_CHARACTERS - tail.size() : 1;
-      std::string candidate = base.substr(0, keep) + tail;
-      if (!extension.empty()) candidate += "." + extension;
+      std::string candidate = std::string(base.substr(0, keep)) + tail;
+      if (!extension.empty()) candidate += "." + std::string(extension);
       if (taken.insert(candidate).second) {
         shortNames[index] = std::move(candidate);
         break;
@@ -158,13 +168,13 @@ std::vector<std::string> shortNamesOf(std::span<const std::string> hostNames) {
 }
 
 bool mayBeAliasOf(std::string_view hostName, std::string_view shortName) {
-  const auto [base, extension] = aliasPartsOf(hostName);
+  const AliasParts parts = aliasPartsOf(hostName);
   const std::size_t period = shortName.find('.');
   const std::string_view shortExtension = period == std::string_view::npos ? "" : shortName.substr(period + 1);
   const std::string_view shortBase = shortName.substr(0, period);
   const std::size_t tilde = shortBase.rfind('~');
-  return tilde != std::string_view::npos && shortExtension == extension &&
-         std::string_view(base).starts_with(shortBase.substr(0, tilde));
+  return tilde != std::string_view::npos && shortExtension == parts.extension.text() &&
+         parts.base.text().starts_with(shortBase.substr(0, tilde));
 }
 
 bool matchesPattern(std::string_view pattern, std::string_view shortName) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -79,6 +80,23 @@ TEST_F(DrivesTest, ShortNamesOpenTheirFiles) {
   ASSERT_TRUE(files->open(1, "PROGRA~1\\README~1.DOC", FileMode::Input));
   EXPECT_EQ(files->readLine(1), "inner");
   EXPECT_EQ(paths->findExisting("LONGFI~2.TXT"), std::nullopt);
+}
+
+// A name with a "~" may be an alias even where names that fit the 8.3 form
+// crowd it: one that differs from another only in case gets an alias too.
+TEST_F(DrivesTest, AliasesAreFoundAmongNamesThatFitTheShortForm) {
+  for (const char* name : {"ABC~1.TXT", "abc~1.txt", "ABC~2.TXT", "abc.txt", "Abc Def.txt"}) put(c() / name, name);
+  EXPECT_EQ(shortNames("*.*", ListingKinds::FilesOnly),
+            (Names{"ABC.TXT", "ABCDEF~1.TXT", "ABC~1.TXT", "ABC~1~1.TXT", "ABC~2.TXT"}));
+  const struct {
+    const char* dosName;
+    std::optional<fs::path> hostPath;
+  } cases[] = {
+      {"ABC~1~1.TXT", c() / "abc~1.txt"},   {"abc~1~1.txt", c() / "abc~1.txt"},
+      {"ABCDEF~1.TXT", c() / "Abc Def.txt"}, {"ABC~3.TXT", std::nullopt},
+      {"ABC~2~1.TXT", std::nullopt},         {"ABCDEF~2.TXT", std::nullopt},
+  };
+  for (const auto& entry : cases) EXPECT_EQ(paths->findExisting(entry.dosName), entry.hostPath) << entry.dosName;
 }
 
 TEST_F(DrivesTest, ListingsAreUpperCaseSortedAndShowOrdinaryFiles) {
