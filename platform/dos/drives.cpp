@@ -184,7 +184,8 @@ std::optional<std::string> Drives::findEntry(const std::filesystem::path& direct
   // Past a name that differs only in case, the part can only be an alias,
   // and every alias holds a "~": the folder's short names are worked out
   // only when an entry's alias could be the part. A name that fits the
-  // 8.3 form has an alias only when another differs from it only in case.
+  // 8.3 form has an alias only when another differs from it only in case;
+  // that other one makes the same alias parts, so it is gathered too.
   const bool mayBeAlias = part.find('~') != std::string::npos;
   const std::string wanted = mayBeAlias ? dos_names::upperAscii(part) : std::string();
   std::optional<std::string> best;
@@ -193,20 +194,16 @@ std::optional<std::string> Drives::findEntry(const std::filesystem::path& direct
   host_files::forEachEntryIn(directory, [&](std::string_view name, fs::file_type) {
     if (dos_names::equalIgnoringCase(name, part) && (!best || name < *best)) best = std::string(name);
     if (!mayBeAlias || someAliasMayFit || !dos_names::mayBeAliasOf(name, wanted)) return;
-    if (dos_names::fitsShortForm(dos_names::upperAscii(name))) {
-      fittingNamesThatMayClash.emplace_back(name);
-    } else {
+    if (!dos_names::fitsShortForm(dos_names::upperAscii(name))) {
       someAliasMayFit = true;
+      return;
     }
+    for (const std::string& fitting : fittingNamesThatMayClash) {
+      if (dos_names::equalIgnoringCase(name, fitting)) someAliasMayFit = true;
+    }
+    fittingNamesThatMayClash.emplace_back(name);
   });
   if (best) return best;
-  if (!someAliasMayFit && !fittingNamesThatMayClash.empty()) {
-    host_files::forEachEntryIn(directory, [&](std::string_view name, fs::file_type) {
-      for (const std::string& fitting : fittingNamesThatMayClash) {
-        if (name != fitting && dos_names::equalIgnoringCase(name, fitting)) someAliasMayFit = true;
-      }
-    });
-  }
   if (!someAliasMayFit) return std::nullopt;
   for (DirectoryEntry& entry : readDirectory(directory, drive)) {
     if (entry.shortName == wanted) return std::move(entry.hostName);

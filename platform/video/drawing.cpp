@@ -30,8 +30,6 @@ constexpr auto GLYPH_INK_MASKS = [] {
   return masks;
 }();
 
-std::uint64_t glyphInkMask(std::uint8_t bits) { return GLYPH_INK_MASKS[bits]; }
-
 // a ÷ b rounded towards minus infinity, for b > 0.
 std::int64_t floorDivide(std::int64_t dividend, std::int64_t divisor) {
   const std::int64_t quotient = dividend / divisor;
@@ -175,7 +173,7 @@ void drawGlyph(PixelSurface surface, int left, int top, const std::uint8_t* glyp
     const std::uint64_t foregroundRow = 0x0101010101010101ULL * foreground;
     const std::uint64_t backgroundRow = 0x0101010101010101ULL * background;
     for (int row = firstRow; row < endRow; ++row) {
-      const std::uint64_t ink = glyphInkMask(glyphRows[row]);
+      const std::uint64_t ink = GLYPH_INK_MASKS[glyphRows[row]];
       const std::uint64_t pixels = (foregroundRow & ink) | (backgroundRow & ~ink);
       std::memcpy(surface.pixels.data() + std::size_t(top + row) * std::size_t(surface.widthPixels) + left, &pixels,
                   sizeof pixels);
