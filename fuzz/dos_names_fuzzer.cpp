@@ -96,6 +96,17 @@ class Checked {
   std::vector<fs::path> roots_;
 };
 
+// Whether the operation can write more than its own line: a copy, or a
+// command line with COPY, which can join many files into one.
+bool mayWriteMuch(Operation operation, std::string_view name) {
+  if (operation == Operation::Copy || operation == Operation::Append) return true;
+  if (operation != Operation::CommandLine) return false;
+  constexpr std::string_view COPY = "copy";
+  return std::search(name.begin(), name.end(), COPY.begin(), COPY.end(), [](char given, char wanted) {
+           return (given | 0x20) == wanted;
+         }) != name.end();
+}
+
 // Runs one operation on the drives; `second` is the next line, for the
 // operations of two names, and is taken when used.
 void runOperation(Operation operation, std::string_view name, std::optional<std::string_view>& second,
@@ -212,6 +223,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const auto operation = Operation(std::uint8_t(line[0]) % OPERATIONS);
       runOperation(operation, line.substr(1), second, drives, files, checked);
       if (!second && index + 1 < lines.size()) ++index;  // the second name was used
+      if (mayWriteMuch(operation, line.substr(1)) && drive.holdsTooMuch()) break;
     }
     files.closeAll();
   }

@@ -1,6 +1,9 @@
 #include "fuzz/fuzz_run.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -75,15 +78,17 @@ bool verbose() {
 }
 
 // The headless front end, ending the run once it has given the machine a
-// number of turns. The lines meant for the user's terminal are dropped
-// unless the runs are verbose.
+// number of turns or the drives hold too much. The lines meant for the
+// user's terminal are dropped unless the runs are verbose.
 class BoundedHost final : public HostLink {
  public:
-  BoundedHost(EventScript events, RunBounds bounds)
-      : inner_(std::move(events), std::int64_t(bounds.untilSeconds * 1e6)), maxTurns_(bounds.maxTurns) {}
+  BoundedHost(EventScript events, RunBounds bounds, const ScratchDrive& drive)
+      : inner_(std::move(events), std::int64_t(bounds.untilSeconds * 1e6)), maxTurns_(bounds.maxTurns),
+        drive_(drive) {}
 
   std::int64_t service(Pc& pc) override {
     endWhenOutOfTurns(pc);
+    if (drive_.holdsTooMuch()) throw Halt{EndReason::Until};
     const std::int64_t due = inner_.service(pc);
     pc.serviceAtTurn(pc.turns() + TURN_CHECK_INTERVAL);
     return due;
@@ -104,6 +109,7 @@ class BoundedHost final : public HostLink {
 
   HeadlessHost inner_;
   std::uint64_t maxTurns_;
+  const ScratchDrive& drive_;
 };
 
 // Removes the folders of fuzzers that ended without removing their own, as
@@ -273,6 +279,47 @@ void ScratchDrive::checkUntouched() const {
   }
 }
 
+namespace {
+
+// Adds up the bytes of the regular files in the open folder and the folders
+// under it, without following links, and stops once the sum passes the
+// most. Reads the folders with readdir and fstatat, as this runs after
+// every copy and a path per entry would cost more than the copy.
+void addBytesUnder(int folder, std::uintmax_t most, std::uintmax_t& sum) {
+  DIR* const listing = ::fdopendir(folder);
+  if (listing == nullptr) {
+    ::close(folder);
+    return;
+  }
+  while (sum <= most) {
+    const dirent* const entry = ::readdir(listing);
+    if (entry == nullptr) break;
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == ".." || entry->d_type == DT_LNK) continue;
+    struct stat status;
+    if (::fstatat(::dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(status.st_mode)) sum += std::uintmax_t(status.st_size);
+    if (!S_ISDIR(status.st_mode)) continue;
+    const int inner = ::openat(::dirfd(listing), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (inner >= 0) addBytesUnder(inner, most, sum);
+  }
+  ::closedir(listing);
+}
+
+void addBytesUnder(const fs::path& folder, std::uintmax_t most, std::uintmax_t& sum) {
+  const int opened = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (opened >= 0) addBytesUnder(opened, most, sum);
+}
+
+}  // namespace
+
+bool ScratchDrive::holdsTooMuch() const {
+  std::uintmax_t sum = 0;
+  addBytesUnder(drive_, MOST_BYTES_ON_DRIVES, sum);
+  addBytesUnder(driveA_, MOST_BYTES_ON_DRIVES, sum);
+  return sum > MOST_BYTES_ON_DRIVES;
+}
+
 const std::string& standardFont() {
   static const std::string font = [] {
     std::string text = "fuzz\r\nfont\r\n";
@@ -305,7 +352,7 @@ std::pair<EndReason, std::string> runOnce(const ScratchDrive& drive, const Run& 
   events.events.insert(events.events.end(), run.events.events.begin(), run.events.events.end());
   std::pair<EndReason, std::string> end;
   {
-    BoundedHost host(std::move(events), run.bounds);
+    BoundedHost host(std::move(events), run.bounds, drive);
     Pc pc(host, Clock(ClockMode::Virtual, START_SECOND_OF_DAY, CalendarDate{}), drive.drive(), run.hardware);
     pc.drives.mapDrive('A', drive.driveA());
     Machine machine(pc);

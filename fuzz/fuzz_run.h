@@ -33,6 +33,12 @@ struct DriveEntry {
 DriveEntry fileOnC(std::string path, std::string_view bytes);
 DriveEntry folderOn(char drive, std::string path);
 
+// What the drives may hold before an input is stopped. Joining a folder's
+// files into a new one doubles what it holds, so a few dozen COPY lines
+// would otherwise fill the host's temporary folder, which is memory under
+// /dev/shm, and take many seconds doing it.
+inline constexpr std::uintmax_t MOST_BYTES_ON_DRIVES = std::uintmax_t{64} << 20;
+
 // A folder of the process's own under the temporary folder: `drive/` and
 // `drive-a/`, which the runs map as drives C: and A:, and a sentinel file
 // and folder beside them that no run may reach. A fuzz target keeps one for
@@ -56,6 +62,9 @@ class ScratchDrive {
   // Aborts, so that the fuzzer reports the input that did it, when anything
   // beside the drive folders was changed, added or removed.
   void checkUntouched() const;
+  // Whether the files in the drive folders (links not followed) hold more
+  // than MOST_BYTES_ON_DRIVES together: then the input is to stop.
+  bool holdsTooMuch() const;
   // The folders that stand for drives C: and A:.
   const std::filesystem::path& drive() const { return drive_; }
   const std::filesystem::path& driveA() const { return driveA_; }
