@@ -89,6 +89,22 @@ AliasParts aliasPartsOf(std::string_view hostName) {
   return parts;
 }
 
+// Whether the alias base that aliasPartsOf makes of the text starts with
+// the prefix, worked out one character at a time: a folder's lookup of an
+// alias asks it of every entry, and most differ at the first character.
+bool aliasBaseStartsWith(std::string_view text, std::string_view prefix) {
+  std::size_t size = 0;
+  for (const char c : text) {
+    if (size == prefix.size()) return true;
+    if (size == ALIAS_BASE_CHARACTERS) return false;
+    if (c == ' ' || c == '.') continue;
+    const char shortCharacter = isShortNameByte(static_cast<unsigned char>(c)) ? upper(c) : '_';
+    if (shortCharacter != prefix[size++]) return false;
+  }
+  if (size == 0) return prefix.empty() || prefix == "_";  // an empty base is "_"
+  return size >= prefix.size();
+}
+
 }  // namespace
 
 std::string upperAscii(std::string_view text) {
@@ -168,13 +184,21 @@ std::vector<std::string> shortNamesOf(std::span<const std::string> hostNames) {
 }
 
 bool mayBeAliasOf(std::string_view hostName, std::string_view shortName) {
-  const AliasParts parts = aliasPartsOf(hostName);
   const std::size_t period = shortName.find('.');
-  const std::string_view shortExtension = period == std::string_view::npos ? "" : shortName.substr(period + 1);
   const std::string_view shortBase = shortName.substr(0, period);
   const std::size_t tilde = shortBase.rfind('~');
-  return tilde != std::string_view::npos && shortExtension == parts.extension.text() &&
-         parts.base.text().starts_with(shortBase.substr(0, tilde));
+  if (tilde == std::string_view::npos) return false;
+  const std::string_view shortExtension = period == std::string_view::npos ? "" : shortName.substr(period + 1);
+  // The host name taken apart as aliasPartsOf does; the base is compared
+  // first and only as far as the alias's prefix reaches.
+  std::string_view name = hostName;
+  while (!name.empty() && name.front() == '.') name.remove_prefix(1);
+  const std::size_t namePeriod = name.rfind('.');
+  if (!aliasBaseStartsWith(name.substr(0, namePeriod), shortBase.substr(0, tilde))) return false;
+  const ShortField extension = namePeriod == std::string_view::npos
+                                   ? ShortField{}
+                                   : shortFieldOf(name.substr(namePeriod + 1), EXTENSION_CHARACTERS);
+  return extension.text() == shortExtension;
 }
 
 bool matchesPattern(std::string_view pattern, std::string_view shortName) {

@@ -97,6 +97,9 @@ TEST(DosNames, AnAliasIsNeverRuledOut) {
       {"Long File Name.text", "LONGFI~1.TXT", false}, {"Long File Name.text", "LONGFI~1", false},
       {"other.text", "LONGFI~1.TEX", false},          {".hidden", "HIDDEN~1", true},
       {"a~b c.txt", "A~BC~1.TXT", true},               {"noextension", "NOEXTE~1.TXT", false},
+      {"  .abc", "_~1.ABC", true},                     {"  .abc", "A~1.ABC", false},
+      {"abcdefgh", "ABCDEFG~1", false},                {"ab", "ABC~1", false},
+      {"a+b", "A_B~1", true},                          {"a b", "A_~1", false},
   };
   for (const auto& c : cases) EXPECT_EQ(mayBeAliasOf(c.hostName, c.shortName), c.mayBe) << c.hostName << " as " << c.shortName;
 }
