@@ -37,7 +37,7 @@ DriveEntry folderOn(char drive, std::string path);
 // files into a new one doubles what it holds, so a few dozen COPY lines
 // would otherwise fill the host's temporary folder, which is memory under
 // /dev/shm, and take many seconds doing it.
-inline constexpr std::uintmax_t MOST_BYTES_ON_DRIVES = std::uintmax_t{64} << 20;
+inline constexpr std::uintmax_t MOST_BYTES_ON_DRIVES = std::uintmax_t{4} << 20;
 
 // A folder of the process's own under the temporary folder: `drive/` and
 // `drive-a/`, which the runs map as drives C: and A:, and a sentinel file
