@@ -281,43 +281,52 @@ void ScratchDrive::checkUntouched() const {
 
 namespace {
 
-// Adds up the bytes of the regular files in the open folder and the folders
-// under it, without following links, and stops once the sum passes the
-// most. Reads the folders with readdir and fstatat, as this runs after
-// every copy and a path per entry would cost more than the copy.
-void addBytesUnder(int folder, std::uintmax_t most, std::uintmax_t& sum) {
+// What the drive folders hold: the bytes of their regular files and their entries.
+struct Contents {
+  std::uintmax_t bytes = 0;
+  std::size_t entries = 0;
+  bool tooMuch() const { return bytes > MOST_BYTES_ON_DRIVES || entries > MOST_ENTRIES_ON_DRIVES; }
+};
+
+// Adds what the open folder and the folders under it hold, without
+// following links, and stops once that is too much. Reads the folders with
+// readdir and fstatat, as this runs after every copy and a path per entry
+// would cost more than the copy.
+void addContentsOf(int folder, Contents& contents) {
   DIR* const listing = ::fdopendir(folder);
   if (listing == nullptr) {
     ::close(folder);
     return;
   }
-  while (sum <= most) {
+  while (!contents.tooMuch()) {
     const dirent* const entry = ::readdir(listing);
     if (entry == nullptr) break;
     const std::string_view name = entry->d_name;
-    if (name == "." || name == ".." || entry->d_type == DT_LNK) continue;
+    if (name == "." || name == "..") continue;
+    ++contents.entries;
+    if (entry->d_type == DT_LNK) continue;
     struct stat status;
     if (::fstatat(::dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISREG(status.st_mode)) sum += std::uintmax_t(status.st_size);
+    if (S_ISREG(status.st_mode)) contents.bytes += std::uintmax_t(status.st_size);
     if (!S_ISDIR(status.st_mode)) continue;
     const int inner = ::openat(::dirfd(listing), entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (inner >= 0) addBytesUnder(inner, most, sum);
+    if (inner >= 0) addContentsOf(inner, contents);
   }
   ::closedir(listing);
 }
 
-void addBytesUnder(const fs::path& folder, std::uintmax_t most, std::uintmax_t& sum) {
+void addContentsOf(const fs::path& folder, Contents& contents) {
   const int opened = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (opened >= 0) addBytesUnder(opened, most, sum);
+  if (opened >= 0) addContentsOf(opened, contents);
 }
 
 }  // namespace
 
 bool ScratchDrive::holdsTooMuch() const {
-  std::uintmax_t sum = 0;
-  addBytesUnder(drive_, MOST_BYTES_ON_DRIVES, sum);
-  addBytesUnder(driveA_, MOST_BYTES_ON_DRIVES, sum);
-  return sum > MOST_BYTES_ON_DRIVES;
+  Contents contents;
+  addContentsOf(drive_, contents);
+  addContentsOf(driveA_, contents);
+  return contents.tooMuch();
 }
 
 const std::string& standardFont() {

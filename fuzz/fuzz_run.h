@@ -38,6 +38,11 @@ DriveEntry folderOn(char drive, std::string path);
 // would otherwise fill the host's temporary folder, which is memory under
 // /dev/shm, and take many seconds doing it.
 inline constexpr std::uintmax_t MOST_BYTES_ON_DRIVES = std::uintmax_t{4} << 20;
+// The entries they may hold: a copy into a folder looks up each target in
+// it, so a folder copied into itself again and again costs the square of
+// its size, and the fuzzer grew folders of a thousand files that took a
+// second and more per input. This many still take alias tails of three digits.
+inline constexpr std::size_t MOST_ENTRIES_ON_DRIVES = 256;
 
 // A folder of the process's own under the temporary folder: `drive/` and
 // `drive-a/`, which the runs map as drives C: and A:, and a sentinel file
@@ -62,8 +67,8 @@ class ScratchDrive {
   // Aborts, so that the fuzzer reports the input that did it, when anything
   // beside the drive folders was changed, added or removed.
   void checkUntouched() const;
-  // Whether the files in the drive folders (links not followed) hold more
-  // than MOST_BYTES_ON_DRIVES together: then the input is to stop.
+  // Whether the drive folders (links not followed) hold more than
+  // MOST_BYTES_ON_DRIVES or MOST_ENTRIES_ON_DRIVES: then the input is to stop.
   bool holdsTooMuch() const;
   // The folders that stand for drives C: and A:.
   const std::filesystem::path& drive() const { return drive_; }
