@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <optional>
 #include <set>
 
 namespace kemt::dos_names {
@@ -36,12 +37,15 @@ struct ShortField {
 // The first `limit` (at most eight) characters of a host name part as a
 // short name can hold them: upper case, blanks and periods dropped, other
 // misfits turned into "_".
+// The character a short name holds for a host name's character: upper case, or "_" for a misfit.
+char shortCharacterOf(char c) { return isShortNameByte(static_cast<unsigned char>(c)) ? upper(c) : '_'; }
+
 ShortField shortFieldOf(std::string_view text, std::size_t limit) {
   ShortField field;
   for (const char c : text) {
     if (field.size == limit) break;
     if (c == ' ' || c == '.') continue;
-    field.bytes[field.size++] = isShortNameByte(static_cast<unsigned char>(c)) ? upper(c) : '_';
+    field.bytes[field.size++] = shortCharacterOf(c);
   }
   return field;
 }
@@ -78,13 +82,25 @@ struct AliasParts {
   ShortField extension;
 };
 
-AliasParts aliasPartsOf(std::string_view hostName) {
+// The texts of a host name that its alias is made from: the base before
+// the last period and the extension after it, leading periods left out.
+struct AliasSources {
+  std::string_view base;
+  std::optional<std::string_view> extension;
+};
+
+AliasSources aliasSourcesOf(std::string_view hostName) {
   std::string_view name = hostName;
   while (!name.empty() && name.front() == '.') name.remove_prefix(1);
   const std::size_t period = name.rfind('.');
-  AliasParts parts{shortFieldOf(name.substr(0, period), ALIAS_BASE_CHARACTERS),
-                   period == std::string_view::npos ? ShortField{}
-                                                    : shortFieldOf(name.substr(period + 1), EXTENSION_CHARACTERS)};
+  if (period == std::string_view::npos) return {name, std::nullopt};
+  return {name.substr(0, period), name.substr(period + 1)};
+}
+
+AliasParts aliasPartsOf(std::string_view hostName) {
+  const AliasSources sources = aliasSourcesOf(hostName);
+  AliasParts parts{shortFieldOf(sources.base, ALIAS_BASE_CHARACTERS),
+                   sources.extension ? shortFieldOf(*sources.extension, EXTENSION_CHARACTERS) : ShortField{}};
   if (parts.base.size == 0) parts.base = shortFieldOf("_", 1);
   return parts;
 }
@@ -98,8 +114,7 @@ bool aliasBaseStartsWith(std::string_view text, std::string_view prefix) {
     if (size == prefix.size()) return true;
     if (size == ALIAS_BASE_CHARACTERS) return false;
     if (c == ' ' || c == '.') continue;
-    const char shortCharacter = isShortNameByte(static_cast<unsigned char>(c)) ? upper(c) : '_';
-    if (shortCharacter != prefix[size++]) return false;
+    if (shortCharacterOf(c) != prefix[size++]) return false;
   }
   if (size == 0) return prefix.empty() || prefix == "_";  // an empty base is "_"
   return size >= prefix.size();
@@ -189,15 +204,10 @@ bool mayBeAliasOf(std::string_view hostName, std::string_view shortName) {
   const std::size_t tilde = shortBase.rfind('~');
   if (tilde == std::string_view::npos) return false;
   const std::string_view shortExtension = period == std::string_view::npos ? "" : shortName.substr(period + 1);
-  // The host name taken apart as aliasPartsOf does; the base is compared
-  // first and only as far as the alias's prefix reaches.
-  std::string_view name = hostName;
-  while (!name.empty() && name.front() == '.') name.remove_prefix(1);
-  const std::size_t namePeriod = name.rfind('.');
-  if (!aliasBaseStartsWith(name.substr(0, namePeriod), shortBase.substr(0, tilde))) return false;
-  const ShortField extension = namePeriod == std::string_view::npos
-                                   ? ShortField{}
-                                   : shortFieldOf(name.substr(namePeriod + 1), EXTENSION_CHARACTERS);
+  const AliasSources sources = aliasSourcesOf(hostName);
+  if (!aliasBaseStartsWith(sources.base, shortBase.substr(0, tilde))) return false;
+  const ShortField extension =
+      sources.extension ? shortFieldOf(*sources.extension, EXTENSION_CHARACTERS) : ShortField{};
   return extension.text() == shortExtension;
 }
 
