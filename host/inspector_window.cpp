@@ -44,23 +44,13 @@ std::uint32_t windowIdOf(const SDL_Event& event) {
   }
 }
 
-// Restores the clock's flow when a hold ends, also when the run ends meanwhile.
-class ClockHold {
- public:
-  explicit ClockHold(Clock& clock) : clock_(clock) { clock_.pause(); }
-  ~ClockHold() { clock_.resume(); }
-  ClockHold(const ClockHold&) = delete;
-  ClockHold& operator=(const ClockHold&) = delete;
-
- private:
-  Clock& clock_;
-};
-
 }  // namespace
 
 bool InspectorWindow::takes(const SDL_Event& event, SDL_Window* machineWindow) {
   if (!machine_) return false;
-  if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && event.key.keysym.sym == SDLK_F12) {
+  // Ctrl+F12 is the machine window's key for a faster speed.
+  if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && event.key.keysym.sym == SDLK_F12 &&
+      !(event.key.keysym.mod & KMOD_CTRL)) {
     if (event.type == SDL_KEYDOWN && !event.key.repeat) {
       if (window_) {
         close();

@@ -156,6 +156,7 @@ int main(int argc, char** argv) {
   if (!options.replayFile && !placeStartFiles(options, session)) return BAD_OPTIONS;
   if (!resultFilesWritable(options)) return BAD_OPTIONS;
   session.window.fixedScale = options.scale;
+  session.speed = options.speed;  // a headless run keeps its virtual clock
   session.window.fill = options.fullscreen ? kemt::ScreenFill::Fullscreen : kemt::ScreenFill::Window;
   session.hostCommands = options.hostShell ? kemt::HostCommands::Allowed : kemt::HostCommands::Refused;
   session.hardware = options.hardware;

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -39,6 +40,17 @@ std::optional<CalendarDate> dateOf(const std::string& text) {
                                          std::chrono::day{unsigned(day)}};
   if (!date.ok() || year < 1980 || year > 2099) return std::nullopt;
   return CalendarDate{year, month, day};
+}
+
+// A whole number of commands per second within the clock's speeds.
+std::optional<std::int64_t> speedOf(const std::string& text) {
+  std::int64_t speed = 0;
+  const char* end = text.data() + text.size();
+  const auto [rest, error] = std::from_chars(text.data(), end, speed);
+  if (error != std::errc{} || rest != end || speed < Clock::LEAST_SPEED || speed > Clock::MOST_SPEED) {
+    return std::nullopt;
+  }
+  return speed;
 }
 
 // LETTER=FOLDER with a letter A to Z in either case and an existing folder.
@@ -116,6 +128,7 @@ struct OptionTexts {
   std::string clockText, dateText;
   std::vector<std::string> driveTexts;
   std::string videoText = "vga", soundCardText = "sbpro";
+  std::string speedText = "max";
   std::vector<std::string> environmentTexts;
 };
 
@@ -154,6 +167,10 @@ void describeOptions(CLI::App& app, OptionTexts& texts) {
                              "(default: the largest that fits the display)")
       ->type_name("N")
       ->check(CLI::Range(1, 16).description(""));
+  groups.running->add_option("--speed", texts.speedText,
+                             "with a window: run N commands per second of host time, or max, as "
+                             "fast as the host can (the default); 100000 is a headless run's pace")
+      ->type_name("N|max");
   groups.running->add_flag("--fullscreen", options.fullscreen,
                            "with a window: fill the display from the start (Alt+Enter toggles)");
   groups.running->add_option("--font", options.fontFile,
@@ -335,6 +352,16 @@ OptionsOutcome parseCommandLine(int argc, const char* const* argv, const char* d
       }
     }
     options.drives.push_back(*drive);
+  }
+  if (texts.speedText != "max") {
+    const auto speed = speedOf(texts.speedText);
+    if (!speed) {
+      std::fprintf(stderr, "kemt: --speed wants commands per second from %lld to %lld, or max, not '%s'\n",
+                   static_cast<long long>(Clock::LEAST_SPEED), static_cast<long long>(Clock::MOST_SPEED),
+                   texts.speedText.c_str());
+      return {std::nullopt, BAD_OPTIONS};
+    }
+    options.speed = *speed;
   }
   const auto video = choiceOf(VIDEO_ADAPTERS, texts.videoText);
   if (!video) {

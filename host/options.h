@@ -1,5 +1,6 @@
 #pragma once
 // The command line of `kemt`.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,6 +37,8 @@ struct CommandLineOptions {
   std::optional<std::string> audioOutFile;  // the machine's sound as a WAV file
   bool mute = false;                        // with a window: no sound device
   std::optional<int> scale;                 // with a window: a fixed whole scale
+  // With a window: commands per second of host time; none (max): as fast as the host runs.
+  std::optional<std::int64_t> speed;
   bool fullscreen = false;                  // with a window: fill the display from the start
   std::optional<std::string> fontFile;      // the font instead of fontstd.fnt
   std::optional<std::string> recordFile;    // --record: what the machine received, for a replay

@@ -62,7 +62,11 @@ ClockMode clockModeOf(const SessionOptions& options) {
 Clock clockOf(const SessionOptions& options) {
   const Start start = startOf(options);
   Clock clock(clockModeOf(options), start.secondOfDay, start.date);
-  if (options.replay) clock.setPace(options.replay->header.firstPace);
+  if (options.replay) {
+    clock.setPace(options.replay->header.firstPace);
+  } else if (options.frontEnd == FrontEnd::Window) {
+    clock.fixSpeed(options.speed);
+  }
   return clock;
 }
 

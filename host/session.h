@@ -50,6 +50,8 @@ struct SessionOptions {
   std::optional<std::filesystem::path> audioOutFile;
   AudioPlayback playback = AudioPlayback::Play;
   WindowLayout window;            // with a window: its scale and whether it fills the display
+  // With a window: the clock's fixed speed in commands per second; none: as fast as the host runs.
+  std::optional<std::int64_t> speed;
   std::filesystem::path fontFile;  // a host file for the font; empty: fontstd.fnt on drive C:
   // Writes everything the machine receives from outside to this file (--record).
   std::optional<std::filesystem::path> recordFile;

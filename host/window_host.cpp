@@ -7,9 +7,11 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 #include "host/inspector_window.h"
 #include "host/screen_picture.h"
+#include "host/speed_steps.h"
 #include "host/text_encoding.h"
 #include "host/window_renderer.h"
 #include "host/window_scale.h"
@@ -30,6 +32,8 @@ constexpr std::uint64_t PACED_SERVICE_TURNS = 128;
 constexpr std::chrono::milliseconds PACED_SERVICE_INTERVAL{2};
 constexpr std::uint32_t FRAME_INTERVAL_MS = 16;          // presents at most at about 60 Hz
 constexpr std::uint32_t LONGEST_SLEEP_MS = 10;
+constexpr std::uint32_t PAUSED_LOOK_MS = 20;       // how often a paused window looks at its events
+constexpr std::uint32_t SPEED_SHOWN_MS = 3'000;    // how long the title shows a new speed
 constexpr PixelSize TEXT_SCREEN{640, 400};  // what the window shows first
 
 // The pointer drawn over the picture: X outline, . inside, blank transparent.
@@ -146,6 +150,9 @@ struct WindowHost::Window {
   RunStop stop;
 
   std::string title;
+  bool pausedByKey = false;           // Pause: the machine and its clock stand still
+  std::uint32_t speedShownUntilMs = 0;  // the title shows the speed until then
+  std::string shownSpeed;
   AudioFeed* audio = nullptr;
   std::unique_ptr<AudioDevice> device;        // none when muted or the host has no sound
   std::unique_ptr<WaveFileWriter> recording;  // while Ctrl+F6 records
@@ -196,6 +203,15 @@ struct WindowHost::Window {
         }
         if (key.sym == SDLK_F6 && (key.mod & KMOD_CTRL)) {
           toggleRecording();
+          return false;
+        }
+        if (key.sym == SDLK_PAUSE) {
+          pausedByKey = !pausedByKey;
+          showTitle();
+          return false;
+        }
+        if ((key.sym == SDLK_F10 || key.sym == SDLK_F11 || key.sym == SDLK_F12) && (key.mod & KMOD_CTRL)) {
+          changeSpeed(pc.clock, key.sym);
           return false;
         }
         if (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) {
@@ -297,7 +313,7 @@ struct WindowHost::Window {
       return;
     }
     std::cerr << "kemt: recording to " << path.string() << " (Ctrl+F6 stops)\n";
-    SDL_SetWindowTitle(window, (title + " [recording]").c_str());
+    showTitle();
   }
 
   void stopRecording() {
@@ -311,7 +327,58 @@ struct WindowHost::Window {
                 << " not saved whole: " << recording->error() << '\n';
     }
     recording.reset();
-    if (window) SDL_SetWindowTitle(window, title.c_str());
+    showTitle();
+  }
+
+  // The title with what the window is doing now: recording, paused, a speed just chosen.
+  void showTitle() {
+    if (!window) return;
+    std::string shown = title;
+    if (recording) shown += " [recording]";
+    if (pausedByKey) shown += " [paused: Pause continues]";
+    if (SDL_GetTicks() < speedShownUntilMs) {
+      shown += " [speed " + shownSpeed + "]";
+    }
+    SDL_SetWindowTitle(window, shown.c_str());
+  }
+
+  // Ctrl+F11 slows the machine down a step, Ctrl+F12 speeds it up, Ctrl+F10 lets it run as fast as the host can.
+  void changeSpeed(Clock& clock, SDL_Keycode key) {
+    if (key == SDLK_F10) {
+      clock.fixSpeed(std::nullopt);
+    } else if (key == SDLK_F11) {
+      clock.fixSpeed(slowerSpeed(clock.fixedSpeed(), Clock::speedOfPace(clock.pace())));
+    } else {
+      clock.fixSpeed(fasterSpeed(clock.fixedSpeed()));
+    }
+    shownSpeed = speedText(clock.fixedSpeed());
+    speedShownUntilMs = SDL_GetTicks() + SPEED_SHOWN_MS;
+    showTitle();
+  }
+
+  // Takes the speed off the title once it has been shown long enough.
+  void refreshTitle() {
+    if (speedShownUntilMs != 0 && SDL_GetTicks() >= speedShownUntilMs) {
+      speedShownUntilMs = 0;
+      showTitle();
+    }
+  }
+
+  // At a fixed speed the machine runs ahead of the host between two turns;
+  // here it waits, its window served, until the host has caught up.
+  void holdToSpeed(Pc& pc) {
+    if (!pc.clock.fixedSpeed()) return;
+    for (;;) {
+      const std::int64_t aheadMicros = pc.clock.nowMicros() - pc.clock.hostMicros();
+      if (aheadMicros <= 0) return;
+      std::this_thread::sleep_for(
+          std::chrono::microseconds(std::min<std::int64_t>(aheadMicros, LONGEST_SLEEP_MS * 1000)));
+      stop.haltIfDue();
+      pumpEvents(pc);
+      feedAudio(pc);
+      present(pc);
+      if (pausedByKey || inspector.paused() || !pc.clock.fixedSpeed()) return;
+    }
   }
 
   void followMoveRequests(Pc& pc) {
@@ -377,14 +444,24 @@ struct WindowHost::Window {
     SDL_SetWindowSize(window, picture.width * scale, picture.height * scale);
   }
 
-  // Keeps the windows served while the inspector holds the machine; true when input for it came.
+  // Keeps the windows served while the inspector or the Pause key holds
+  // the machine, its clock standing still; true when input for it came.
   bool holdWhilePaused(Pc& pc) {
-    return inspector.holdWhilePaused(pc.clock, [&] {
+    const auto serveWindows = [&] {
       stop.haltIfDue();
       const bool input = pumpEvents(pc);
+      refreshTitle();
       present(pc);
       return input;
-    });
+    };
+    bool input = inspector.holdWhilePaused(pc.clock, serveWindows);
+    if (!pausedByKey) return input;
+    const ClockHold hold(pc.clock);
+    while (pausedByKey) {
+      input = serveWindows() || input;
+      if (pausedByKey) SDL_WaitEventTimeout(nullptr, PAUSED_LOOK_MS);
+    }
+    return input;
   }
 
   void drawPointer(int pointerX, int pointerY) {
@@ -475,8 +552,10 @@ std::int64_t WindowHost::serviceTurn(Pc& pc) {
   window_->pumpEvents(pc);
   window_->feedAudio(pc);
   window_->followMoveRequests(pc);
+  window_->refreshTitle();
   window_->present(pc);
   window_->holdWhilePaused(pc);
+  window_->holdToSpeed(pc);
   // A paused machine is looked at again before its next command: a single step is one command.
   return pc.clock.nowMicros() + (window_->inspector.paused() ? 0 : SERVICE_INTERVAL_MICROS);
 }
@@ -484,12 +563,13 @@ std::int64_t WindowHost::serviceTurn(Pc& pc) {
 std::int64_t WindowHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) {
   for (;;) {
     bool input = window_->holdWhilePaused(pc);
-    pc.clock.followHost(MachineActivity::Waiting);
+    pc.clock.followHost(MachineActivity::Waiting, deadlineMicros);
     window_->checkEnd(pc);
     input = window_->input->deliverDue(pc) || input;
     input = window_->pumpEvents(pc) || input;
     window_->feedAudio(pc);
     window_->followMoveRequests(pc);
+    window_->refreshTitle();
     window_->present(pc);
     const std::int64_t now = pc.clock.nowMicros();
     if ((input && wake == WakeOn::InputOrDeadline) || now >= deadlineMicros) break;

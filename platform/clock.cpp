@@ -13,11 +13,17 @@ constexpr int64_t PIT_HZ = 1'193'180;        // timer input clock
 constexpr int64_t TICK_DIVISOR = 65'536;     // the BIOS tick divides it by 65536
 constexpr double SECONDS_PER_TICK = double(TICK_DIVISOR) / double(PIT_HZ);
 
-int64_t steadyNanos() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
+// The host's own steady clock.
+class SteadyHostTime final : public HostTime {
+ public:
+  int64_t steadyNanos() const override {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+};
+
+const SteadyHostTime STEADY_HOST_TIME;
 
 // Whole ticks since midnight for a time within one day.
 int64_t ticksWithinDay(int64_t microsWithinDay) {
@@ -26,26 +32,29 @@ int64_t ticksWithinDay(int64_t microsWithinDay) {
 
 }  // namespace
 
-Clock::Clock(ClockMode mode, int startSecondOfDay, CalendarDate startDate)
+const HostTime& steadyHostTime() { return STEADY_HOST_TIME; }
+
+Clock::Clock(ClockMode mode, int startSecondOfDay, CalendarDate startDate, const HostTime& hostTime)
     : mode_(mode),
       startOffsetMicros_(int64_t(std::clamp(startSecondOfDay, 0, 86'399)) * 1'000'000),
       startDate_(startDate),
-      realStartNanos_(steadyNanos()) {}
+      hostTime_(&hostTime),
+      realStartNanos_(hostTime.steadyNanos()) {}
 
 // The host's clock stops for the machine while paused: a paced clock
 // following the host meets the paused moment.
 void Clock::pause() {
-  if (mode_ != ClockMode::Virtual && pausedAtNanos_ < 0) pausedAtNanos_ = steadyNanos();
+  if (mode_ != ClockMode::Virtual && pausedAtNanos_ < 0) pausedAtNanos_ = hostTime_->steadyNanos();
 }
 
 void Clock::resume() {
   if (pausedAtNanos_ < 0) return;
-  realStartNanos_ += steadyNanos() - pausedAtNanos_;
+  realStartNanos_ += hostTime_->steadyNanos() - pausedAtNanos_;
   pausedAtNanos_ = -1;
 }
 
-int64_t Clock::realMicros() const {
-  return ((pausedAtNanos_ >= 0 ? pausedAtNanos_ : steadyNanos()) - realStartNanos_) / 1000;
+int64_t Clock::hostMicros() const {
+  return ((pausedAtNanos_ >= 0 ? pausedAtNanos_ : hostTime_->steadyNanos()) - realStartNanos_) / 1000;
 }
 
 void Clock::jumpTo(int64_t micros) {
@@ -56,48 +65,102 @@ void Clock::jumpTo(int64_t micros) {
 
 void Clock::setPace(uint64_t pace) { pace_ = std::max<uint64_t>(pace, 1); }
 
-void Clock::followHost(MachineActivity activity) {
+uint64_t Clock::paceOfSpeed(int64_t commandsPerSecond) {
+  const int64_t speed = std::clamp(commandsPerSecond, LEAST_SPEED, MOST_SPEED);
+  return uint64_t(std::llround(std::ldexp(1e6 / double(speed), PACE_FRACTION_BITS)));
+}
+
+int64_t Clock::speedOfPace(uint64_t pace) {
+  const double speed = 1e6 / std::ldexp(double(std::max<uint64_t>(pace, 1)), -PACE_FRACTION_BITS);
+  return int64_t(std::min(speed, double(MOST_SPEED)));
+}
+
+void Clock::fixSpeed(std::optional<int64_t> commandsPerSecond) {
   if (mode_ != ClockMode::Paced) return;
-  const int64_t real = realMicros();
-  const int64_t behind = real - virtualMicros_;
-  if (activity == MachineActivity::Waiting || behind > STALL_MICROS) {
-    const int64_t wholeMillis = real / 1000 * 1000;
-    if (wholeMillis > virtualMicros_) jumpTo(wholeMillis);
-    // The host's time per command is measured while the machine runs only.
-    measureStartRealMicros_ = real;
-    fetchesMeasured_ = 0;
+  if (commandsPerSecond) {
+    fixedSpeed_ = std::clamp(*commandsPerSecond, LEAST_SPEED, MOST_SPEED);
+    setPace(paceOfSpeed(*fixedSpeed_));
     return;
   }
-  // Ahead of the host (a pace measured while commands were slower): time
-  // all but stands still until the host has caught up, and the pace is
-  // measured again from there, so machine time never runs fast.
-  if (behind < -DRIFT_MICROS) {
-    if (pace_ != FIRST_PACE) setPace(FIRST_PACE);
-    measureStartRealMicros_ = real;
-    fetchesMeasured_ = 0;
-    return;
-  }
-  // The first pace comes soon, once the host was measured a little.
-  constexpr int64_t FIRST_MEASURE_MICROS = 50'000;
-  const int64_t measured = real - measureStartRealMicros_;
-  if (fetchesMeasured_ == 0 || measured < (pace_ == FIRST_PACE ? FIRST_MEASURE_MICROS : PACE_INTERVAL_MICROS)) {
-    return;
-  }
+  fixedSpeed_.reset();
+  // The pace the speed left behind says nothing of the host: it is measured anew.
+  paceState_ = PaceState::Unmeasured;
+  restartMeasure(hostMicros());
+}
+
+void Clock::restartMeasure(int64_t hostNow) {
+  measureStartHostMicros_ = hostNow;
+  fetchesMeasured_ = 0;
+}
+
+void Clock::takeMeasuredPace(int64_t hostNow, int64_t behind) {
+  const int64_t measured = hostNow - measureStartHostMicros_;
   // The pace at which time would meet the host's again one interval from now.
   const double microsPerFetch = double(measured) / double(fetchesMeasured_);
   const double interval = double(PACE_INTERVAL_MICROS);
   const double correction = std::clamp((interval + double(behind)) / interval, 0.5, 2.0);
   // No command takes a second: the bound keeps the pace far from overflowing.
   const double paceMicros = std::min(microsPerFetch * correction, 1e6);
-  const auto pace = uint64_t(std::llround(std::ldexp(paceMicros, PACE_FRACTION_BITS)));
-  // A pace close to the one in use, with time close to the host's, is kept: fewer changes to log.
-  constexpr double CLOSE_PACE = 0.005;
-  if (std::abs(behind) <= DRIFT_MICROS && std::abs(double(pace) - double(pace_)) <= CLOSE_PACE * double(pace_)) {
+  setPace(uint64_t(std::llround(std::ldexp(paceMicros, PACE_FRACTION_BITS))));
+  paceState_ = PaceState::Following;
+  restartMeasure(hostNow);
+}
+
+void Clock::followHost(MachineActivity activity, int64_t waitEndMicros) {
+  if (mode_ != ClockMode::Paced) return;
+  const int64_t host = hostMicros();
+  if (activity == MachineActivity::Waiting) {
+    const int64_t wholeMillis = host / 1000 * 1000;
+    jumpTo(std::min(wholeMillis, waitEndMicros));
+    // The host's time per command is measured while the machine runs only.
+    restartMeasure(host);
     return;
   }
-  setPace(pace);
-  measureStartRealMicros_ = real;
-  fetchesMeasured_ = 0;
+  // At a fixed speed the front end holds the machine back; the pace stays.
+  if (fixedSpeed_) return;
+  const int64_t behind = host - virtualMicros_;
+  if (behind > STALL_MICROS) {
+    jumpTo(host / 1000 * 1000);
+    restartMeasure(host);
+    return;
+  }
+  // Ahead of the host (a pace measured while commands were slower): time
+  // stands still until the host has caught up. The commands go on being
+  // measured meanwhile, as their cost does not depend on the pace.
+  if (behind < -AHEAD_MICROS) {
+    if (paceState_ != PaceState::Standing) {
+      setPace(1);
+      paceState_ = PaceState::Standing;
+    }
+    return;
+  }
+  // The first pace, and the pace after standing, come once the host caught
+  // up and was measured a little; later ones after each interval.
+  constexpr int64_t FIRST_MEASURE_MICROS = 5'000;
+  const int64_t measured = host - measureStartHostMicros_;
+  if (fetchesMeasured_ == 0) return;
+  if (paceState_ != PaceState::Following) {
+    if (behind >= 0 && measured >= FIRST_MEASURE_MICROS) takeMeasuredPace(host, behind);
+    return;
+  }
+  if (measured < PACE_INTERVAL_MICROS) {
+    // Commands that became much slower leave time behind: their pace is
+    // taken once they were measured a little, not an interval later.
+    constexpr double MUCH_SLOWER = 1.1;
+    const double paceMicros = std::ldexp(double(pace_), -PACE_FRACTION_BITS);
+    const double microsPerFetch = double(measured) / double(fetchesMeasured_);
+    if (behind > DRIFT_MICROS && measured >= FIRST_MEASURE_MICROS && microsPerFetch > MUCH_SLOWER * paceMicros) {
+      takeMeasuredPace(host, behind);
+    }
+    return;
+  }
+  const uint64_t kept = pace_;
+  takeMeasuredPace(host, behind);
+  // A pace close to the one in use, with time close to the host's, is kept: fewer changes to log.
+  constexpr double CLOSE_PACE = 0.005;
+  if (std::abs(behind) <= DRIFT_MICROS && std::abs(double(pace_) - double(kept)) <= CLOSE_PACE * double(kept)) {
+    pace_ = kept;
+  }
 }
 
 float Clock::timeOfDayAt(int64_t micros) const {

@@ -53,6 +53,10 @@ TEST(Options, BadCommandLinesExitWithStatusTwo) {
       {{"--timeout", "-1", "OS.OS"}, nullptr},
       {{"--timeout", "1e13", "OS.OS"}, nullptr},
       {{"--scale", "1e30", "OS.OS"}, nullptr},
+      {{"--speed", "0", "OS.OS"}, nullptr},
+      {{"--speed", "fast", "OS.OS"}, nullptr},
+      {{"--speed", "1e5", "OS.OS"}, nullptr},
+      {{"--speed", "10000000001", "OS.OS"}, nullptr},
       {{"--trace", "t.txt", "--trace-slot", "4294967297", "OS.OS"}, nullptr},
       {{"--bogus", "OS.OS"}, nullptr},
       {{"OS.OS"}, "--bogus"},
@@ -64,6 +68,13 @@ TEST(Options, BadCommandLinesExitWithStatusTwo) {
     EXPECT_FALSE(outcome.options) << c.words[0];
     EXPECT_EQ(outcome.exitStatus, 2) << c.words[0];
   }
+}
+
+TEST(Options, ASpeedIsWholeCommandsPerSecondOrMax) {
+  EXPECT_EQ(parse({"--speed", "100000", "OS.OS"}).options->speed, 100'000);
+  EXPECT_EQ(parse({"--speed", "10000000000", "OS.OS"}).options->speed, 10'000'000'000);
+  EXPECT_EQ(parse({"--speed", "max", "OS.OS"}, "--speed 5").options->speed, std::nullopt);
+  EXPECT_EQ(parse({"OS.OS"}).options->speed, std::nullopt);
 }
 
 TEST(Options, TimesFromZeroToTheLongestAreTaken) {

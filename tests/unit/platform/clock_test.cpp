@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <thread>
 
 #include "platform/clock.h"
 
@@ -60,58 +59,6 @@ TEST(PlatformClock, PacedTimeAddsThePacePerFetchAndAJumpDropsTheCarry) {
   clock.setPace(0);
   EXPECT_EQ(clock.pace(), 1u);  // a paced clock never stands still while commands run
   EXPECT_EQ(virtualClock(0).pace(), 0u);
-}
-
-TEST(PlatformClock, OnlyAPacedClockFollowsTheHost) {
-  Clock clock = virtualClock(0);
-  clock.countFetch();
-  std::this_thread::sleep_for(std::chrono::milliseconds(3));
-  clock.followHost(MachineActivity::Waiting);
-  clock.followHost(MachineActivity::Running);
-  EXPECT_EQ(clock.nowMicros(), Clock::FETCH_MICROS);
-}
-
-TEST(PlatformClock, APacedClockWaitingJumpsToTheHostsWholeMilliseconds) {
-  Clock clock(ClockMode::Paced, 0, {});
-  std::this_thread::sleep_for(std::chrono::milliseconds(3));
-  clock.followHost(MachineActivity::Waiting);
-  EXPECT_GE(clock.nowMicros(), 3000);
-  EXPECT_EQ(clock.nowMicros() % 1000, 0);
-  clock.jumpTo(1'000'000'000);  // ahead of the host: it waits for time to catch up, never goes back
-  clock.followHost(MachineActivity::Waiting);
-  clock.followHost(MachineActivity::Running);
-  EXPECT_EQ(clock.nowMicros(), 1'000'000'000);
-}
-
-TEST(PlatformClock, APacedClockRunningTakesAMeasuredPaceAndJumpsOnlyWhenFarBehind) {
-  Clock clock(ClockMode::Paced, 0, {});
-  for (int i = 0; i < 1000; ++i) clock.countFetch();
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));
-  clock.followHost(MachineActivity::Running);
-  // About 60 µs of host time went by per command, a little more to make up the drift.
-  const double paceMicros = std::ldexp(double(clock.pace()), -Clock::PACE_FRACTION_BITS);
-  EXPECT_GT(paceMicros, 55.0);
-  EXPECT_LT(paceMicros, 2 * 1000.0);
-  const int64_t before = clock.nowMicros();
-  EXPECT_LT(before, 1000);  // the new pace changes no time that was seen
-  std::this_thread::sleep_for(std::chrono::microseconds(Clock::STALL_MICROS + 10'000));
-  clock.followHost(MachineActivity::Running);
-  EXPECT_GE(clock.nowMicros(), Clock::STALL_MICROS);
-  EXPECT_EQ(clock.nowMicros() % 1000, 0);
-}
-
-// A pace measured while commands were slow runs ahead of the host once they
-// are fast: time all but stands still until the host has caught up.
-TEST(PlatformClock, APacedClockAheadOfTheHostHoldsBack) {
-  Clock clock(ClockMode::Paced, 0, {});
-  clock.setPace(uint64_t(1000) << Clock::PACE_FRACTION_BITS);  // a millisecond per command
-  for (int i = 0; i < 1000; ++i) clock.countFetch();  // a second ahead at once
-  const int64_t ahead = clock.nowMicros();
-  clock.followHost(MachineActivity::Running);
-  EXPECT_EQ(clock.pace(), Clock::FIRST_PACE);
-  EXPECT_EQ(clock.nowMicros(), ahead);  // no time that was seen goes back
-  for (int i = 0; i < 1000; ++i) clock.countFetch();
-  EXPECT_LT(clock.nowMicros() - ahead, 100);
 }
 
 TEST(PlatformClock, TimeOfDayMovesInWholeTicks) {
@@ -243,30 +190,6 @@ TEST(PlatformClock, WaitsThatCannotEndOrHaveEnded) {
   // A value already passed: the answer is not in the future.
   EXPECT_LE(clock.microsWhenSteadyExceeds(-5.0), clock.nowMicros());
   EXPECT_LE(clock.microsWhenSteadyExceeds(10.0), clock.nowMicros());
-}
-
-// A pause of the host's time: a waiting paced clock follows the host up to
-// the moment the pause began, and after the pause goes on from there
-// instead of jumping by the paused host time.
-TEST(PlatformClock, HostTimeStandsStillWhilePaused) {
-  constexpr auto PAUSE = std::chrono::milliseconds(100);
-  constexpr int64_t PAUSE_MICROS = std::chrono::microseconds(PAUSE).count();
-  Clock clock(ClockMode::Paced, 0, CalendarDate{});
-  clock.pause();
-  clock.followHost(MachineActivity::Waiting);
-  const int64_t stopped = clock.nowMicros();
-  std::this_thread::sleep_for(PAUSE);
-  clock.followHost(MachineActivity::Waiting);
-  EXPECT_EQ(clock.nowMicros(), stopped);
-  clock.pause();  // a second pause keeps the first moment
-  clock.resume();
-  clock.followHost(MachineActivity::Waiting);
-  const int64_t resumed = clock.nowMicros();
-  EXPECT_GE(resumed, stopped);
-  EXPECT_LT(resumed, stopped + PAUSE_MICROS);
-  clock.resume();  // resuming a running clock changes nothing
-  clock.followHost(MachineActivity::Waiting);
-  EXPECT_GE(clock.nowMicros(), resumed);
 }
 
 }  // namespace

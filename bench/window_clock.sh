@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Machine time against wall time in the window on a virtual X server, under
+# the loads that once ran the window's clock ahead: a busy counting loop, a
+# loop of "DELAY", 19 busy programs, a program that repaints the whole
+# screen every round, and a wave with background music over a busy loop.
+# Each load runs twice, ending by --timeout after SHORT and after
+# SHORT + SECONDS of wall time; the difference of the machine times its
+# dumps give, over SECONDS, is machine seconds per wall second with the
+# start left out. The loads run side by side, each on its own display.
+# "ahead" is the long run's machine time minus its timeout: the machine's
+# clock starts when the run's wall time starts counting, so a positive
+# figure is machine time ahead of the host's.
+#   bench/window_clock.sh [path/to/kemt] [seconds]
+set -euo pipefail
+source=$(cd "$(dirname "$0")/.." && pwd)
+kemt=$(realpath "${1:-$source/build/kemt}")
+seconds=${2:-60}
+short=4  # the start delay and the window's opening, with room to spare
+work=$(mktemp -d)
+servers=()
+trap 'kill "${servers[@]}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
+source "$source/bench/virtual_display.sh"
+
+counting='LOOP\r\nCALC\r\nVAR1\r\n+\r\n1\r\nIF>THEN\r\nVAR1\r\n1000000\r\nVARIS\r\nVAR1\r\n0\r\nENDIF\r\nGOTO\r\nloop\r\n'
+make_load() {
+  local load=$1 folder=$work/$1
+  mkdir -p "$folder"
+  cp "$source/examples/fontstd.fnt" "$folder"
+  case $load in
+    busy) printf "$counting" > "$folder/OS.OS" ;;
+    delay) printf 'LOOP\r\nDELAY\r\n0.01\r\nGOTO\r\nloop\r\n' > "$folder/OS.OS" ;;
+    nineteen)
+      printf "$counting" > "$folder/LOOP.OS"
+      { printf '+\r\n'; for _ in $(seq 18); do printf 'KEXEXEC\r\nLOOP.OS\r\n'; done; printf -- "-\r\n$counting"; } > "$folder/OS.OS" ;;
+    repaint)
+      printf 'INITSCREEN\r\n12\r\nLOOP\r\nCALC\r\nVAR1\r\n+\r\n1\r\nIF>THEN\r\nVAR1\r\n15\r\nVARIS\r\nVAR1\r\n0\r\nENDIF\r\nLINEBF\r\n0\r\n0\r\n639\r\n479\r\nVAR1\r\nGOTO\r\nloop\r\n' > "$folder/OS.OS" ;;
+    sound)
+      # 8-bit mono at 22050 Hz, a 441 Hz square, longer than the run.
+      python3 -c "
+import struct, sys
+frames = 22050 * ($short + $seconds + 20)
+data = bytes((0xC0 if (i // 25) % 2 else 0x40) for i in range(frames))
+header = b'RIFF' + struct.pack('<I', 36 + len(data)) + b'WAVEfmt ' + struct.pack('<IHHIIHH', 16, 1, 1, 22050, 22050, 1, 8) + b'data' + struct.pack('<I', len(data))
+open(sys.argv[1], 'wb').write(header + data)" "$folder/LONG.WAV"
+      printf "WAVEPLAY\r\nLONG.WAV\r\nLOOP\r\nPLAY\r\nMB T180 L8 O3 CEGECEGE\r\n${counting#LOOP\\r\\n}" > "$folder/OS.OS" ;;
+  esac
+}
+
+# Machine seconds at the end of a run in the window that --timeout ends.
+machine_seconds_within() {
+  local load=$1 timeout=$2 display=$3
+  (cd "$work/$load" && SDL_AUDIODRIVER=dummy DISPLAY=$display "$kemt" --mute --timeout "$timeout" \
+      --dump "dump-$timeout.json" OS.OS >/dev/null 2>&1 || true)
+  python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["time"])' "$work/$load/dump-$timeout.json"
+}
+
+measure() {
+  local load=$1 display=$2 first last
+  first=$(machine_seconds_within "$load" $short "$display")
+  last=$(machine_seconds_within "$load" $((short + seconds)) "$display")
+  awk -v load="$load" -v first="$first" -v last="$last" -v span="$seconds" -v end=$((short + seconds)) \
+    'BEGIN { printf "%-9s %8.4f machine s per wall s over %d s, ahead at the end %+8.1f ms\n", load, (last - first) / span, span, (last - end) * 1000 }'
+}
+
+loads=(busy delay nineteen repaint sound)
+measures=()
+for load in "${loads[@]}"; do
+  make_load "$load"
+  start_virtual_display
+  servers+=("$server")
+  measure "$load" "$display" > "$work/$load.result" &
+  measures+=($!)
+done
+for job in "${measures[@]}"; do wait "$job" || true; done
+for load in "${loads[@]}"; do cat "$work/$load.result"; done
