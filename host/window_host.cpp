@@ -144,6 +144,9 @@ struct WindowHost::Window {
   std::uint64_t framesPresented = 0;
   std::uint32_t openedMs = SDL_GetTicks();
   FrameStatistics statistics = FrameStatistics::Silent;
+  // How machine time kept to the host's, seen at the turns, for the statistics.
+  std::int64_t mostAheadMicros = INT64_MIN;
+  std::int64_t lastMachineMicros = 0, lastHostMicros = 0;
 
   std::optional<ScriptedInput> input;
   std::optional<std::int64_t> untilMicros;
@@ -170,11 +173,21 @@ struct WindowHost::Window {
       std::cerr << "kemt: " << framesPresented << " frames presented in " << seconds << " s ("
                 << (seconds > 0 ? double(framesPresented) / seconds : 0.0) << " per second) by the "
                 << rendererName << " renderer\n";
+      std::cerr << "kemt: machine time " << double(lastMachineMicros) / 1e6 << " s after "
+                << double(lastHostMicros) / 1e6 << " s of host time, at most "
+                << double(mostAheadMicros) / 1000.0 << " ms ahead of it at a turn\n";
     }
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
+  }
+
+  // Keeps how far machine time ran ahead of the host's at a turn.
+  void noteClock(const Pc& pc) {
+    lastMachineMicros = pc.clock.nowMicros();
+    lastHostMicros = pc.clock.hostMicros();
+    mostAheadMicros = std::max(mostAheadMicros, lastMachineMicros - lastHostMicros);
   }
 
   // Ends the run when a stop is due or machine time reached --until.
@@ -546,6 +559,7 @@ std::int64_t WindowHost::service(Pc& pc) {
 }
 
 std::int64_t WindowHost::serviceTurn(Pc& pc) {
+  window_->noteClock(pc);
   pc.clock.followHost(MachineActivity::Running);
   window_->checkEnd(pc);
   window_->input->deliverDue(pc);
@@ -564,6 +578,7 @@ std::int64_t WindowHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) 
   for (;;) {
     bool input = window_->holdWhilePaused(pc);
     pc.clock.followHost(MachineActivity::Waiting, deadlineMicros);
+    window_->noteClock(pc);
     window_->checkEnd(pc);
     input = window_->input->deliverDue(pc) || input;
     input = window_->pumpEvents(pc) || input;
