@@ -153,6 +153,7 @@ struct WindowHost::Window {
   bool shownPointerVisible = false;
   std::uint32_t lastPresentMs = 0;
   bool fullscreen = false;
+  bool refitWhenResized = false;  // out of full screen: fitted again once the window manager restored it
   int screenshots = 0;
   std::uint64_t framesPresented = 0;
   std::uint32_t openedMs = SDL_GetTicks();
@@ -218,7 +219,10 @@ struct WindowHost::Window {
         if (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) {
           fullscreen = !fullscreen;
           SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-          if (!fullscreen) fitWindowToPicture();  // the mode may have changed meanwhile
+          // The mode may have changed meanwhile; the window manager puts the
+          // decorations back only later, so the window is fitted again then.
+          if (!fullscreen) fitWindowToPicture();
+          refitWhenResized = !fullscreen;
           return false;
         }
         if (const auto stroke = keyStrokeOf(key)) {
@@ -260,6 +264,10 @@ struct WindowHost::Window {
         // With the inspector open, closing this window sends no SDL_QUIT.
         if (event.window.event == SDL_WINDOWEVENT_CLOSE && event.window.windowID == SDL_GetWindowID(window)) {
           throw Halt{EndReason::Window};
+        }
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && refitWhenResized) {
+          refitWhenResized = false;
+          fitWindowToPicture();
         }
         shownGeneration = UINT64_MAX;  // resized or uncovered: present again
         return false;
