@@ -417,9 +417,10 @@ struct WindowHost::Window {
     const WindowFit fit = windowFitFor(roomInside(usable, borders), picture, preferredScale, fixedScale);
     if (fit.fixedScaleRefused && !fixedScaleRefusalTold) {
       fixedScaleRefusalTold = true;
-      std::cerr << "kemt: at --scale " << *fixedScale << " the " << picture.width << " x "
-                << picture.height << " screen does not fit the display; the window shows modes "
-                << "that do not fit at the largest scale that does\n";
+      std::cerr << "kemt: --scale " << *fixedScale << " does not fit this display (the "
+                << picture.width << " x " << picture.height << " screen would take "
+                << picture.width * *fixedScale << " x " << picture.height * *fixedScale
+                << "); a screen that does not fit is shown at the largest scale that does\n";
     }
     SDL_SetWindowSize(window, fit.inside.width, fit.inside.height);
     if (usable.size.width <= 0 || usable.size.height <= 0) return;
