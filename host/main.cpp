@@ -190,12 +190,13 @@ int main(int argc, char** argv) {
 
   // A signal from here on, while the files are made, ends the run at its first turn.
   kemt::catchStopSignals();
-  std::string error;
-  const std::unique_ptr<kemt::Session> run = kemt::Session::create(std::move(session), error);
+  kemt::SessionError refusal;
+  const std::unique_ptr<kemt::Session> run = kemt::Session::create(std::move(session), refusal);
   if (!run) {
-    std::fprintf(stderr, "kemt: %s\n", error.c_str());
-    return BAD_OPTIONS;
+    std::fprintf(stderr, "kemt: %s\n", refusal.message.c_str());
+    return refusal.cause == kemt::SessionError::Cause::NoWindow ? kemt::exit_status::NO_WINDOW : BAD_OPTIONS;
   }
+  std::string error;
   std::unique_ptr<kemt::TraceFile> trace;
   if (options.traceFile) {
     trace = kemt::TraceFile::create(*options.traceFile, {options.traceSlot}, error);

@@ -119,13 +119,13 @@ Session::Session(SessionOptions options, std::unique_ptr<AudioFeed> audio, std::
   if (audio_->writesFile() || options_.frontEnd == FrontEnd::Window) audio_->start(*pc_);
 }
 
-std::unique_ptr<Session> Session::create(SessionOptions options, std::string& error) {
+std::unique_ptr<Session> Session::create(SessionOptions options, SessionError& error) {
   std::unique_ptr<WaveFileWriter> file;
   if (options.audioOutFile) {
     std::string reason;
     file = WaveFileWriter::create(*options.audioOutFile, reason);
     if (!file) {
-      error = "cannot write the audio file " + options.audioOutFile->string() + " (" + reason + ")";
+      error.message = "cannot write the audio file " + options.audioOutFile->string() + " (" + reason + ")";
       return nullptr;
     }
   }
@@ -134,7 +134,8 @@ std::unique_ptr<Session> Session::create(SessionOptions options, std::string& er
   settleStart(options);
   std::unique_ptr<SessionRecorder> recorder;
   if (options.recordFile) {
-    recorder = SessionRecorder::create(*options.recordFile, recordingHeaderOf(options, clockOf(options)), error);
+    recorder = SessionRecorder::create(*options.recordFile, recordingHeaderOf(options, clockOf(options)),
+                                       error.message);
     if (!recorder) return nullptr;
   }
   if (options.frontEnd == FrontEnd::Headless || options.replay) {
@@ -148,7 +149,8 @@ std::unique_ptr<Session> Session::create(SessionOptions options, std::string& er
       options.reportFrames ? WindowHost::FrameStatistics::Report : WindowHost::FrameStatistics::Silent,
       options.playback, *audio, reason);
   if (!window) {
-    error = "cannot open a window (" + reason + ").\n      Use --headless to run without a window.";
+    error = {SessionError::Cause::NoWindow,
+             "cannot open a window (" + reason + ").\n      Use --headless to run without a window."};
     return nullptr;
   }
   WindowHost& host = *window;

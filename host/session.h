@@ -68,6 +68,13 @@ struct SessionResult {
 
 class SessionRecorder;
 
+// Why a session could not be made, with a message for the user.
+struct SessionError {
+  enum class Cause { Files, NoWindow };
+  Cause cause = Cause::Files;  // a file that cannot be written, or a window that cannot be opened
+  std::string message;
+};
+
 class Session {
  public:
   // A headless session without an audio file, which can always be made.
@@ -75,7 +82,7 @@ class Session {
   // A session with the front end, the audio file and the recording the
   // options ask for; nothing, with a message for the user, when a file
   // cannot be written or the window cannot be opened.
-  static std::unique_ptr<Session> create(SessionOptions options, std::string& error);
+  static std::unique_ptr<Session> create(SessionOptions options, SessionError& error);
   ~Session();
 
   // Runs the machine until it ends, takes its sound up to that moment and

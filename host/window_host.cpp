@@ -114,11 +114,26 @@ void forEachCharacter(const char* text, EachCharacter each) {
 }
 
 // The part of a display that windows may take (without task bars); 0 × 0,
-// which keeps the scale at 1, when the display cannot say.
-PixelSize usableDisplaySize(int displayIndex) {
+// which keeps the scale as it is, when the display cannot say.
+PixelArea usableDisplayArea(int displayIndex) {
   SDL_Rect bounds;
-  if (displayIndex < 0 || SDL_GetDisplayUsableBounds(displayIndex, &bounds) != 0) return {0, 0};
-  return {bounds.w, bounds.h};
+  if (displayIndex < 0 || SDL_GetDisplayUsableBounds(displayIndex, &bounds) != 0) return {};
+  return {{bounds.x, bounds.y}, {bounds.w, bounds.h}};
+}
+
+// The window manager's decorations around the window; none where SDL cannot tell them.
+WindowBorders bordersOf(SDL_Window* window) {
+  WindowBorders borders;
+  if (SDL_GetWindowBordersSize(window, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0) {
+    return {};
+  }
+  return borders;
+}
+
+// The room a window's inside has on a usable area once its decorations are around it.
+PixelSize roomInside(PixelArea usable, WindowBorders borders) {
+  return {usable.size.width - borders.left - borders.right,
+          usable.size.height - borders.top - borders.bottom};
 }
 
 }  // namespace
@@ -132,7 +147,9 @@ struct WindowHost::Window {
   int textureWidth = 0, textureHeight = 0;
   int repeatX = 1, repeatY = 1;  // whole-factor stretch that gives the PC's aspect
   std::optional<int> fixedScale;  // --scale
+  bool fixedScaleRefusalTold = false;  // said once that --scale does not fit
   int preferredScale = 1;         // the scale the window opened with
+  PictureScaling scaling = PictureScaling::Whole;  // how the renderer fills its output now
   PixelSize picture = TEXT_SCREEN;  // the shown frame with the PC's aspect
   std::vector<std::uint32_t> argb;
   std::uint64_t shownGeneration = UINT64_MAX;
@@ -140,6 +157,7 @@ struct WindowHost::Window {
   bool shownPointerVisible = false;
   std::uint32_t lastPresentMs = 0;
   bool fullscreen = false;
+  bool refitWhenResized = false;  // out of full screen: fitted again once the window manager restored it
   int screenshots = 0;
   std::uint64_t framesPresented = 0;
   std::uint32_t openedMs = SDL_GetTicks();
@@ -230,7 +248,10 @@ struct WindowHost::Window {
         if (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) {
           fullscreen = !fullscreen;
           SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-          if (!fullscreen) fitWindowToPicture();  // the mode may have changed meanwhile
+          // The mode may have changed meanwhile; the window manager puts the
+          // decorations back only later, so the window is fitted again then.
+          if (!fullscreen) fitWindowToPicture();
+          refitWhenResized = !fullscreen;
           return false;
         }
         if (const auto stroke = keyStrokeOf(key)) {
@@ -272,6 +293,10 @@ struct WindowHost::Window {
         // With the inspector open, closing this window sends no SDL_QUIT.
         if (event.window.event == SDL_WINDOWEVENT_CLOSE && event.window.windowID == SDL_GetWindowID(window)) {
           throw Halt{EndReason::Window};
+        }
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && refitWhenResized) {
+          refitWhenResized = false;
+          fitWindowToPicture();
         }
         shownGeneration = UINT64_MAX;  // resized or uncovered: present again
         return false;
@@ -443,6 +468,7 @@ struct WindowHost::Window {
     for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = colours[frame.pixels[i]];
     if (shownPointerVisible) drawPointer(shownPointerX, shownPointerY);
     SDL_UpdateTexture(texture, nullptr, argb.data(), textureWidth * 4);
+    followOutputSize();
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
@@ -450,11 +476,38 @@ struct WindowHost::Window {
     ++framesPresented;
   }
 
-  // Sizes the window to the picture at the scale it is shown at on the display the window is on.
+  // Keeps the whole picture in the renderer's output (the window, or the
+  // display in full screen): at a whole scale with black bars where it fits
+  // at least once, shrunk to fit otherwise.
+  void followOutputSize() {
+    PixelSize output;
+    if (SDL_GetRendererOutputSize(renderer, &output.width, &output.height) != 0) return;
+    const PictureScaling wanted = pictureScalingFor(output, picture);
+    if (wanted == scaling) return;
+    scaling = wanted;
+    SDL_RenderSetIntegerScale(renderer, wanted == PictureScaling::Whole ? SDL_TRUE : SDL_FALSE);
+  }
+
+  // Sizes the window to the picture at the scale it is shown at on the display
+  // the window is on, and moves it so that it lies whole, with its
+  // decorations, on that display's usable part.
   void fitWindowToPicture() {
-    const int scale = scaleForPicture(usableDisplaySize(SDL_GetWindowDisplayIndex(window)), picture,
-                                      preferredScale, fixedScale);
-    SDL_SetWindowSize(window, picture.width * scale, picture.height * scale);
+    const PixelArea usable = usableDisplayArea(SDL_GetWindowDisplayIndex(window));
+    const WindowBorders borders = bordersOf(window);
+    const WindowFit fit = windowFitFor(roomInside(usable, borders), picture, preferredScale, fixedScale);
+    if (fit.fixedScaleRefused && !fixedScaleRefusalTold) {
+      fixedScaleRefusalTold = true;
+      std::cerr << "kemt: --scale " << *fixedScale << " does not fit this display (the "
+                << picture.width << " x " << picture.height << " screen would take "
+                << picture.width * *fixedScale << " x " << picture.height * *fixedScale
+                << "); a screen that does not fit is shown at the largest scale that does\n";
+    }
+    SDL_SetWindowSize(window, fit.inside.width, fit.inside.height);
+    if (usable.size.width <= 0 || usable.size.height <= 0) return;
+    PixelPoint position;
+    SDL_GetWindowPosition(window, &position.x, &position.y);
+    const PixelPoint placed = placeInside(usable, borders, position, fit.inside);
+    if (placed != position) SDL_SetWindowPosition(window, placed.x, placed.y);
   }
 
   // Keeps the windows served while the inspector or the Pause key holds
@@ -522,11 +575,13 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, const Win
   window->title = title + std::string(InspectorWindow::TITLE_HINT);
   window->audio = &audio;
   window->fixedScale = layout.fixedScale;
-  window->preferredScale = layout.fixedScale.value_or(largestWholeScale(usableDisplaySize(0), TEXT_SCREEN));
+  const PixelSize usable = usableDisplayArea(0).size;
+  window->preferredScale = std::max(1, largestWholeScale(usable, TEXT_SCREEN));
+  const WindowFit opening = windowFitFor(usable, TEXT_SCREEN, window->preferredScale, layout.fixedScale);
   window->fullscreen = layout.fill == ScreenFill::Fullscreen;
   window->window = SDL_CreateWindow(
-      window->title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-      TEXT_SCREEN.width * window->preferredScale, TEXT_SCREEN.height * window->preferredScale,
+      window->title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opening.inside.width,
+      opening.inside.height,
       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
           (window->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!window->window) {
