@@ -119,8 +119,8 @@ TEST(Options, HelpShowsEachOptionWithTheWordForItsValue) {
   testing::internal::CaptureStdout();
   parse({"--help"});
   const std::string help = testing::internal::GetCapturedStdout();
-  // An option, the word for its value if it takes one, then its description.
-  const std::regex optionLine{R"(  (-h, )?--[a-z-]+( [A-Z][A-Z:=-]*( \.\.\.)?)?( {2,}\S.*)?)"};
+  // An option, the word for its value if it takes one (or a word it takes as it is), then its description.
+  const std::regex optionLine{R"(  (-h, )?--[a-z-]+( [A-Z][A-Z:=-]*(\|[a-z]+)?( \.\.\.)?)?( {2,}\S.*)?)"};
   std::istringstream lines(help);
   int options = 0;
   for (std::string line; std::getline(lines, line);) {
