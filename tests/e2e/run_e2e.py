@@ -574,7 +574,8 @@ def check_windows_intact(kemt, files, args, settings, problems):
                 rows = read_indexed_png(screenshot)[2]
                 problems += [f"at {moment:g} s: {text}" for text in painted_over_frames(parsed, rows)]
         moment += quiet["every"]
-    if compared == 0:
+    # A run shortened below one quiet time (--random-scale) has no moment to compare.
+    if compared == 0 and settings["seconds"] >= quiet["every"]:
         problems.append("$windowsIntact: no moment could be compared")
 
 
