@@ -62,6 +62,7 @@ def build():
             L(kind, *absolute, colour)
         L("FONT", caption, x1 + 30, y1 + 3)
 
+    REPAINT_MARKS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"  # text cell 40 after each repaint, in turn
     TIME_BOX = (549, 430, 629, 451)
     TIME_X, TIME_Y = 569, 433
 
@@ -137,7 +138,12 @@ def build():
     L("VARISVAR", "VAR3", "VAR2")
     draw_time()
     L("FONT", "Esc: tasks", 549, 457)
-    L("FROMSTRRAM", 40, "VAR5", "IF=THEN", "VAR5", "A", "TOSTRRAM", 40, "B", "GOTO", "painted", "ENDIF",
-      "TOSTRRAM", 40, "A", "PAINTED", "SHOWMOUSE", "-", "GOTO", "settle")
+    # Text cell 40 steps through the letters, one a repaint: a program whose repair missed one
+    # repaint (a second repair came first) still sees the next one as a change, which a cell
+    # that only went between two letters would hide.
+    L("FROMSTRRAM", 40, "VAR5")
+    for letter, following in zip(REPAINT_MARKS, REPAINT_MARKS[1:]):
+        L("IF=THEN", "VAR5", letter, "TOSTRRAM", 40, following, "GOTO", "painted", "ENDIF")
+    L("TOSTRRAM", 40, REPAINT_MARKS[0], "PAINTED", "SHOWMOUSE", "-", "GOTO", "settle")
 
     return "\n".join(out) + "\n"
