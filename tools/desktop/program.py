@@ -53,13 +53,11 @@ class Program:
         x1, y1, x2, y2 = box
 
         def edge(name, first, last, point):
-            # Every third pixel and the last: the rows of a title strip alternate in colour, so
-            # a window in front shows a colour other than the edge's in any three neighbours.
+            # Every third pixel: the rows of a title strip alternate in colour, so a window in
+            # front shows a colour other than the edge's among any three neighbours.
             L("VARIS", position, first, label + name, "MOUSEPOINT", *point, pixel)
             self.differs(pixel, expected, fail)
             L("CALC", position, "+", EDGE_STEP, "IF>THEN", last + 1, position, "GOTO", (label + name).lower(), "ENDIF")
-            L("VARIS", position, last, "MOUSEPOINT", *point, pixel)
-            self.differs(pixel, expected, fail)
 
         L("FROMRAM", 1, expected)
         edge("LEFT", y1, y2 - 1, (x1, position))
