@@ -251,7 +251,7 @@ def random_events(settings):
                 click.append((pressed, f"mouse {x} {y} left"))
         pressed += generator.uniform(0.02, 0.5)
         click.append((pressed, f"mouse {x} {y}"))
-        # The click is drawn all the same, so that a quiet time leaves the others as they were.
+        # Its random numbers are drawn all the same, so that a quiet time leaves the other clicks as they were.
         if not in_quiet_time(at):
             events += click
 
