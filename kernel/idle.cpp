@@ -107,8 +107,9 @@ void arm(Machine& machine) {
 // On a virtual clock, the machine time after which a wait makes the next
 // look due: as long as the commands between two looks take when they only poll.
 void setNextCheckTime(Machine& machine) {
-  if (machine.idleWatch.action != IdleAction::EndWithoutInput) return;
-  machine.idleWatch.nextCheckMicros = machine.pc.clock.nowMicros() + BUSY_CHECK_INTERVAL_COMMANDS * Clock::FETCH_MICROS;
+  IdleWatch& watch = machine.idleWatch;
+  if (watch.action != IdleAction::EndWithoutInput) return;
+  watch.nextCheckMicros = machine.pc.clock.nowMicros() + BUSY_CHECK_INTERVAL_COMMANDS * Clock::FETCH_MICROS;
 }
 
 // Ends a look: acts on a machine it found idle, and sets the next look.

@@ -26,8 +26,8 @@ constexpr std::int64_t LOOK_LIMIT_COMMANDS = 8'192;
 
 // Starts the watch, which acts on an idle machine as `action` says.
 void startIdleWatch(Machine& machine, IdleAction action);
-// Watches the step about to run in the current slot; sleeps when the
-// machine turns out to be idle, and sets the next look.
+// Watches the step about to run in the current slot; acts when the machine
+// turns out to be idle, and sets the next look.
 void checkIdle(Machine& machine);
 // Runs before every step, so it is one comparison until a look is due.
 inline void watchForIdle(Machine& machine) {

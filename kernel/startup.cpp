@@ -22,6 +22,8 @@ constexpr std::pair<int, float> RAM_CELL_PRESETS[] = {
     {ram_cell::WAVE_RATE, 22050},
 };
 
+// Reads the font into the glyph table. When it is not on the drive either,
+// the error carries where the front end looked before.
 void readFont(Machine& machine, const FontSource& font) {
   if (!font.hostFile.empty()) {
     loadFontFromHost(machine, font.hostFile, file_number::PROGRAM);
