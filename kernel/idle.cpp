@@ -79,18 +79,18 @@ std::int64_t nextChangeMicros(const Machine& machine) {
   return next;
 }
 
-// Whether only input could change what the programs see: none read the
-// clock during the look, the statistics are not on the screen, and no wave
-// or note is under way.
+// Whether only input could change what the programs see: none looked at
+// the clock or the drives' folders during the look, the statistics are not
+// on the screen, and no wave or note is under way.
 bool onlyInputCanChange(const Machine& machine) {
-  return machine.clockReads == machine.idleWatch.clockReadsAtArm && !machine.showSysInfo &&
+  return machine.outsideReads == machine.idleWatch.outsideReadsAtArm && !machine.showSysInfo &&
          !machine.sound.wave.playing && machine.pc.speaker.nextChangeMicros() == Clock::NEVER;
 }
 
 void arm(Machine& machine) {
   IdleWatch& watch = machine.idleWatch;
   watch.armed = true;
-  watch.clockReadsAtArm = machine.clockReads;
+  watch.outsideReadsAtArm = machine.outsideReads;
   watch.phase = IdleWatch::Phase::Rounds;
   watch.armedUntilFetch = machine.commandsFetched + LOOK_LIMIT_COMMANDS;
   watch.armedSlots = machine.runningSlots();

@@ -10,9 +10,9 @@
 // read, the statistics tick, the next sound block or note. A program that
 // computes changes its state on every round and never sleeps. On a virtual
 // clock the machine does not sleep; it ends the run instead when nothing
-// but input could change it (no program read the clock during the look, no
-// sound is under way, the statistics are not shown) and the front end has
-// no input left to give.
+// but input could change it (no program read the clock or listed a folder
+// during the look, no sound is under way, the statistics are not shown)
+// and the front end has no input left to give.
 #include <cstdint>
 
 #include "kernel/base/machine.h"

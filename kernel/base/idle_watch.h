@@ -38,7 +38,7 @@ struct IdleWatch {
   std::uint32_t pendingSlots = 0;  // programs that have not come back unchanged yet
   std::uint32_t steppedSlots = 0;  // programs that have run a step since the look began
   std::uint64_t sharedPrint = 0;   // what all programs see alike, when the confirming round began
-  std::int64_t clockReadsAtArm = 0;  // the machine's clock reads when the watch was armed
+  std::int64_t outsideReadsAtArm = 0;  // the machine's outside reads when the watch was armed
   std::array<std::size_t, MAX_SLOTS + 1> anchorLine{};
   std::array<std::uint64_t, MAX_SLOTS + 1> slotPrint{};
 };

@@ -12,7 +12,9 @@ run_e2e.py can show:
   (status 2, nothing ran), and one whose writing fails at the end gives
   status 3;
 - a busy run without --until or --timeout says once, after a few seconds,
-  how to bound it; one with --timeout does not.
+  how to bound it; one with --timeout does not;
+- a program that waits for a file another process puts on its drive is not
+  taken for an idle one: it sees the file and ends.
 
 usage: ends_test.py KEMT SOURCE_DIR
 """
@@ -173,6 +175,33 @@ def check_hint(kemt, source, problems):
             problems.append(f"the run with --timeout: {timed_errors!r}, status {timed.returncode}")
 
 
+# Lists its folder until READY.TXT is there, then ends.
+AWAITING_FILE = "\r\n".join([
+    "LOOP", "SEARCHTYP", "READY.TXT", "VAR5",
+    "IF=THEN", "VAR5", "READY.TXT", "END", "ENDIF",
+    "GOTO", "loop",
+]) + "\r\n"
+
+
+def check_file_from_outside(kemt, source, problems):
+    with tempfile.TemporaryDirectory(prefix="kemt-ends-") as work:
+        prepare(work, source, AWAITING_FILE)
+        run = subprocess.Popen([kemt, "--headless", "--dump", "dump.json", "OS.OS"], cwd=work,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        try:
+            time.sleep(2)  # past the idle rule's first looks
+            with open(os.path.join(work, "READY.TXT"), "w") as file:
+                file.write("ready\r\n")
+            errors = run.communicate(timeout=LONGEST_RUN_SECONDS)[1]
+        finally:
+            if run.poll() is None:
+                run.kill()
+                run.wait()
+        end = json.load(open(os.path.join(work, "dump.json")))["end"] if run.returncode == 0 else None
+        if end != "END":
+            problems.append(f"a program waiting for a file ended {end}, status {run.returncode}: {errors.strip()}")
+
+
 def check_results(kemt, source, problems):
     cases = [
         # (arguments, standard output, status, text on standard error)
@@ -207,6 +236,7 @@ def main():
     check_timeouts(kemt, source, problems)
     check_results(kemt, source, problems)
     check_hint(kemt, source, problems)
+    check_file_from_outside(kemt, source, problems)
     for problem in problems:
         print("FAIL:", problem)
     if not problems:
