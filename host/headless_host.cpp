@@ -10,7 +10,17 @@ namespace kemt {
 
 HeadlessHost::HeadlessHost(EventScript script, std::optional<std::int64_t> untilMicros,
                            AudioFeed& audio, RunStop stop)
-    : input_(std::move(script)), untilMicros_(untilMicros), audio_(audio), stop_(stop) {}
+    : input_(std::move(script)),
+      untilMicros_(untilMicros),
+      audio_(audio),
+      stop_(stop),
+      hint_(untilMicros || stop.deadline() ? RunBound::Given : RunBound::None) {}
+
+void HeadlessHost::lookOutside(Pc& pc) {
+  stop_.haltIfDue();
+  if (const auto hint = hint_.due()) report(*hint);
+  pc.serviceAtTurn(pc.turns() + RunStop::TURNS_BETWEEN_LOOKS);
+}
 
 std::int64_t HeadlessHost::nextDueMicros() {
   std::int64_t due = input_.nextMicros();
@@ -20,8 +30,7 @@ std::int64_t HeadlessHost::nextDueMicros() {
 }
 
 std::int64_t HeadlessHost::service(Pc& pc) {
-  stop_.haltIfDue();
-  pc.serviceAtTurn(pc.turns() + RunStop::TURNS_BETWEEN_LOOKS);
+  lookOutside(pc);
   // A turn given only for that look: nothing else is due yet.
   if (pc.clock.nowMicros() < dueMicros_) return dueMicros_;
   if (untilMicros_ && pc.clock.nowMicros() >= *untilMicros_) throw Halt{EndReason::Until};
@@ -31,13 +40,14 @@ std::int64_t HeadlessHost::service(Pc& pc) {
 }
 
 std::int64_t HeadlessHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) {
-  stop_.haltIfDue();
-  pc.serviceAtTurn(pc.turns() + RunStop::TURNS_BETWEEN_LOOKS);
   const bool eventsLeft = !input_.exhausted();
-  // Waiting for input that no script line will ever give.
+  // Waiting for input that no script line will ever give. Before the stop,
+  // so that a run that endsRunWithoutInput() said would end here always
+  // does, and its recording says so.
   if (deadlineMicros == Clock::NEVER && !eventsLeft && wake == WakeOn::InputOrDeadline) {
     throw Halt{EndReason::Idle};
   }
+  lookOutside(pc);
   // A wait that only time could end, and never will: nothing can happen any more.
   if (deadlineMicros == Clock::NEVER && !eventsLeft && !untilMicros_) throw Halt{EndReason::Idle};
   std::int64_t wakeMicros = deadlineMicros;

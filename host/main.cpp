@@ -69,23 +69,17 @@ bool placeStartFiles(const kemt::CommandLineOptions& options, kemt::SessionOptio
     std::fprintf(stderr, "kemt: program file not found: %s\n", options.program.c_str());
     return false;
   }
-  if (options.fontFile) {
-    session.fontFile = *options.fontFile;
-  } else if (const auto font = kemt::findFont(drives, kemt::installedDataFolders())) {
-    session.fontFile = *font;
-  }
+  session.font = options.fontFile ? kemt::FontSource{*options.fontFile, {}}
+                                  : kemt::findFont(drives, kemt::installedDataFolders());
   return true;
 }
 
 // The font of a replay, found as the recorded run found it: on the recorded
 // drive C: first, then beside the installed program, unless --font names one.
 void placeFontOfReplay(const kemt::CommandLineOptions& options, kemt::SessionOptions& session) {
-  if (options.fontFile) {
-    session.fontFile = *options.fontFile;
-  } else if (const auto font = kemt::findFont(kemt::drivesOf(session.currentDirectory, session.drives),
-                                              kemt::installedDataFolders())) {
-    session.fontFile = *font;
-  }
+  session.font = options.fontFile ? kemt::FontSource{*options.fontFile, {}}
+                                  : kemt::findFont(kemt::drivesOf(session.currentDirectory, session.drives),
+                                                   kemt::installedDataFolders());
 }
 
 // Refuses, before the machine starts, a dump or screenshot file that could

@@ -166,7 +166,7 @@ SessionResult Session::run() {
   EndReason reason;
   {
     const TimeoutWatchdog watchdog(stop_.deadline());
-    reason = runMachine(*machine_, options_.commandTail, options_.fontFile);
+    reason = runMachine(*machine_, options_.commandTail, options_.font);
   }
   // A window's clock runs on while the run ends; its sound ends where the time was up.
   std::int64_t endMicros = pc_->clock.nowMicros();

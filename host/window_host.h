@@ -49,6 +49,7 @@ class WindowHost final : public HostLink {
   std::int64_t service(Pc& pc) override;
   std::int64_t idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) override;
   void report(std::string_view line) override;
+  bool endsRunWithoutInput(const Pc&) const override { return false; }
   bool canWaitForUser() const override { return true; }
   // The machine that the inspector (F12) shows and pauses.
   void inspect(const Machine& machine);

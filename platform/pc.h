@@ -82,6 +82,7 @@ class Pc {
   void serviceAtTurn(std::uint64_t turn) { serviceDueTurn_ = turn; }
   void report(std::string_view line) { host_.report(line); }
   bool canWaitForUser() const { return host_.canWaitForUser(); }
+  bool endsRunWithoutInput() const { return host_.endsRunWithoutInput(*this); }
 
   // Starts the command interpreter that COMSPEC names, with a command tail
   // ("/C line", or nothing for the prompt), and waits until it ends. This

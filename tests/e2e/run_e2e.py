@@ -32,6 +32,8 @@ are a subset of the dump that must match:
                 so "\\u0000" is a NUL), or {"NAME": {"fill": "text",
                 "size": N}} for text repeated up to exactly N bytes
   $noFont       true: leave fontstd.fnt out of the directory
+  $alone        true: run a copy of kemt from a folder of its own, without the
+                font that the build puts beside kemt
   $outputFiles  {"NAME": "text"}: files the run must leave with exactly those
                 bytes (characters 0-255), or {"NAME": null}: no such file
   $picture      the --screenshot PNG: {"width", "height", "pixels": {"x,y":
@@ -115,7 +117,7 @@ REL_TOLERANCE = 1e-6
 ORDERLY_ENDS = {"END", "FATAL", "NOPROGRAM", "IDLE", "UNTIL"}
 STEERING_FILES = {"expect.json", "args.txt"}
 STEERING_KEYS = {"$exit", "$stderr", "$stdout", "$screen", "$screenLines", "$args", "$events",
-                 "$files", "$noFont", "$outputFiles", "$repeat", "$replay", "$skip", "$variants", "$note", "$picture",
+                 "$files", "$noFont", "$alone", "$outputFiles", "$repeat", "$replay", "$skip", "$variants", "$note", "$picture",
                  "$audio", "$randomEvents", "$windowsIntact"}
 AUDIO_RATE_HZ = 44100
 FREQUENCY_TOLERANCE = 0.02
@@ -636,7 +638,12 @@ def run_case(kemt, font, name, case_dir, expect, save_dir, random_scale=1.0):
             shutil.copytree(work, Path(replay.name) / "files")
             # Beside the copy, not on drive C:, where a program listing its folder would see it.
             args = ["--record", str(Path(replay.name) / "session.rec")] + args
+        alone = tempfile.TemporaryDirectory(prefix="kemt-e2e-alone-") if expect.get("$alone") else None
+        if alone:
+            kemt = shutil.copy(kemt, Path(alone.name) / "kemt")
         status, stdout, stderr, dump = run_kemt(kemt, work, args)
+        if alone:
+            alone.cleanup()
         save_run(save_dir, name, status, stdout, stderr, dump)
         problems = check_run(expect, status, stdout, stderr, dump)
         if "$picture" in expect:
