@@ -12,8 +12,8 @@ HeadlessHost::HeadlessHost(EventScript script, std::optional<std::int64_t> until
                            AudioFeed& audio, RunStop stop)
     : input_(std::move(script)), untilMicros_(untilMicros), audio_(audio), stop_(stop) {}
 
-std::int64_t HeadlessHost::nextDueMicros() {
-  std::int64_t due = input_.nextMicros();
+std::int64_t HeadlessHost::nextDueMicros(const Pc& pc) {
+  std::int64_t due = std::min(input_.nextMicros(), pc.input.heldDueMicros());
   if (untilMicros_) due = std::min(due, *untilMicros_);
   dueMicros_ = std::min(due, audio_.nextPieceEndMicros());
   return dueMicros_;
@@ -22,17 +22,21 @@ std::int64_t HeadlessHost::nextDueMicros() {
 std::int64_t HeadlessHost::service(Pc& pc) {
   stop_.haltIfDue();
   pc.serviceAtTurn(pc.turns() + RunStop::TURNS_BETWEEN_LOOKS);
-  // A turn given only for that look: nothing else is due yet.
-  if (pc.clock.nowMicros() < dueMicros_) return dueMicros_;
+  // Held mouse input goes on once the programs have seen what came before it.
+  pc.input.giveHeld();
+  // A turn given only for those: nothing else is due yet.
+  if (pc.clock.nowMicros() < dueMicros_) return std::min(dueMicros_, pc.input.heldDueMicros());
   if (untilMicros_ && pc.clock.nowMicros() >= *untilMicros_) throw Halt{EndReason::Until};
   input_.deliverDue(pc);
   audio_.takeWholePieces(pc, pc.clock.nowMicros());
-  return nextDueMicros();
+  return nextDueMicros(pc);
 }
 
 std::int64_t HeadlessHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) {
   stop_.haltIfDue();
   pc.serviceAtTurn(pc.turns() + RunStop::TURNS_BETWEEN_LOOKS);
+  // Held mouse input goes on as the wait begins or goes on, and ends a wait for input.
+  if (pc.input.giveAllHeld() && wake == WakeOn::InputOrDeadline) return nextDueMicros(pc);
   const bool eventsLeft = !input_.exhausted();
   // Waiting for input that no script line will ever give.
   if (deadlineMicros == Clock::NEVER && !eventsLeft && wake == WakeOn::InputOrDeadline) {
@@ -40,8 +44,7 @@ std::int64_t HeadlessHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake
   }
   // A wait that only time could end, and never will: nothing can happen any more.
   if (deadlineMicros == Clock::NEVER && !eventsLeft && !untilMicros_) throw Halt{EndReason::Idle};
-  std::int64_t wakeMicros = deadlineMicros;
-  wakeMicros = std::min(wakeMicros, input_.nextMicros());
+  const std::int64_t wakeMicros = std::min(deadlineMicros, input_.nextMicros());
   if (untilMicros_ && wakeMicros >= *untilMicros_) {
     pc.clock.jumpTo(*untilMicros_);
     throw Halt{EndReason::Until};
@@ -49,7 +52,7 @@ std::int64_t HeadlessHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake
   pc.clock.jumpTo(wakeMicros);
   input_.deliverDue(pc);
   audio_.takeWholePieces(pc, pc.clock.nowMicros());
-  return nextDueMicros();
+  return nextDueMicros(pc);
 }
 
 void HeadlessHost::report(std::string_view line) { std::cerr << line << '\n'; }

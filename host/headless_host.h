@@ -30,7 +30,7 @@ class HeadlessHost final : public HostLink {
 
  private:
   // The machine time of the next thing to do, which the PC is told as the time to call again.
-  std::int64_t nextDueMicros();
+  std::int64_t nextDueMicros(const Pc& pc);
 
   ScriptedInput input_;
   std::optional<std::int64_t> untilMicros_;
