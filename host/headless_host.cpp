@@ -7,13 +7,23 @@
 #include "platform/pc.h"
 
 namespace kemt {
+namespace {
+
+// When held mouse input may go on by time; once the time is up, the end of
+// the rounds it also waits for has the PC call the host by itself.
+std::int64_t heldInputDueMicros(const Pc& pc) {
+  const std::int64_t due = pc.input.heldDueMicros();
+  return due > pc.clock.nowMicros() ? due : Clock::NEVER;
+}
+
+}  // namespace
 
 HeadlessHost::HeadlessHost(EventScript script, std::optional<std::int64_t> untilMicros,
                            AudioFeed& audio, RunStop stop)
     : input_(std::move(script)), untilMicros_(untilMicros), audio_(audio), stop_(stop) {}
 
 std::int64_t HeadlessHost::nextDueMicros(const Pc& pc) {
-  std::int64_t due = std::min(input_.nextMicros(), pc.input.heldDueMicros());
+  std::int64_t due = std::min(input_.nextMicros(), heldInputDueMicros(pc));
   if (untilMicros_) due = std::min(due, *untilMicros_);
   dueMicros_ = std::min(due, audio_.nextPieceEndMicros());
   return dueMicros_;
@@ -25,7 +35,7 @@ std::int64_t HeadlessHost::service(Pc& pc) {
   // Held mouse input goes on once the programs have seen what came before it.
   pc.input.giveHeld();
   // A turn given only for those: nothing else is due yet.
-  if (pc.clock.nowMicros() < dueMicros_) return std::min(dueMicros_, pc.input.heldDueMicros());
+  if (pc.clock.nowMicros() < dueMicros_) return std::min(dueMicros_, heldInputDueMicros(pc));
   if (untilMicros_ && pc.clock.nowMicros() >= *untilMicros_) throw Halt{EndReason::Until};
   input_.deliverDue(pc);
   audio_.takeWholePieces(pc, pc.clock.nowMicros());
