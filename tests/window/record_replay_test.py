@@ -19,22 +19,17 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_test import virtual_display, wait_for_window, xdotool  # noqa: E402
+from window_test import picture_mapper, virtual_display, wait_for_window, xdotool  # noqa: E402
 
 
 def drive_desktop(environment, window):
     """Real input for a short tour: start the clock and the notepad, drag the
-    clock, write a line, open the task manager and leave with X."""
-    geometry = subprocess.run(["xdotool", "getwindowgeometry", window], env=environment,
-                              capture_output=True, text=True, check=True).stdout
-    size = [line for line in geometry.splitlines() if "Geometry" in line][0].split()[-1]
-    width, height = (int(part) for part in size.split("x"))
-    # The desktop's mode is 640 × 480, shown at the largest whole scale that fits, centred.
-    scale = max(1, min(width // 640, height // 480))
-    left, top = (width - 640 * scale) // 2, (height - 480 * scale) // 2
+    clock, start the colour mixer, write a line, open the task manager and leave with X."""
+    # The desktop's mode is 640 × 480.
+    pixel, _ = picture_mapper(environment, window)
 
     def move_to(x, y):
-        xdotool(environment, "mousemove", "--window", window, str(left + x * scale), str(top + y * scale))
+        xdotool(environment, *pixel(x, y))
 
     def click(x, y):
         move_to(x, y)
