@@ -46,7 +46,7 @@ class OutsideInput {
   static constexpr int HOLD_ROUNDS = 2;
   // And the machine time that must pass as well: a program may test a
   // field in one step of a loop of several. A person's click is longer.
-  static constexpr std::int64_t SHORTEST_HOLD_MICROS = 20'000;
+  static constexpr std::int64_t SHORTEST_HOLD_MICROS = 5'000;
   // Held input beyond this many entries pushes the oldest on at once.
   static constexpr std::size_t MOST_HELD = 64;
 
