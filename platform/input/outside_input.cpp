@@ -7,6 +7,7 @@ void OutsideInput::holdButtons(ButtonHold hold) {
   if (hold_ == ButtonHold::Off) {
     giveAllHeld();
     roundsToWait_ = 0;
+    lastGivenMicros_ = -SHORTEST_HOLD_MICROS;
   }
 }
 
@@ -20,7 +21,7 @@ void OutsideInput::typeText(std::string_view characters) {
 }
 
 void OutsideInput::moveMouse(int driverX, int driverY) {
-  if (held_.empty() && mayGiveNow()) {
+  if (hold_ == ButtonHold::Off || (held_.empty() && mayGiveNow())) {
     giveMove(driverX, driverY);
   } else if (driverX != latestX_ || driverY != latestY_) {
     hold({HeldInput::Kind::Move, driverX, driverY, 0});

@@ -214,8 +214,8 @@ TEST_F(PlatformOutsideInput, TurningTheHoldOffGivesEverythingHeldAtOnce) {
   EXPECT_FALSE(input.holding());
   EXPECT_EQ(seen(), (Seen{200, 100, 0}));
   input.mouseAt(200, 100, 1);
-  input.mouseAt(200, 100, 0);
-  EXPECT_EQ(device.buttons, 0);
+  input.mouseAt(210, 110, 0);
+  EXPECT_EQ(seen(), (Seen{210, 110, 0}));
   EXPECT_FALSE(input.holding());
   EXPECT_FALSE(input.roundEnded());
 }
