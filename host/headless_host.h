@@ -33,7 +33,7 @@ class HeadlessHost final : public HostLink {
 
  private:
   // The machine time of the next thing to do, which the PC is told as the time to call again.
-  std::int64_t nextDueMicros();
+  std::int64_t nextDueMicros(const Pc& pc);
   // At each turn: ends the run when a stop is due, and gives the hint when it is.
   void lookOutside(Pc& pc);
 

@@ -110,6 +110,8 @@ Session::Session(SessionOptions options, std::unique_ptr<AudioFeed> audio, std::
   HostLink& frontEnd = recorder_ ? static_cast<HostLink&>(*recorder_) : *host_;
   pc_ = std::make_unique<Pc>(frontEnd, clockOf(options_), options_.currentDirectory, options_.hardware);
   if (recorder_) recorder_->attach(*pc_, *host_);
+  // A recording holds the buttons as the machine got them, held already.
+  if (options_.replay) pc_->input.holdButtons(ButtonHold::Off);
   for (const auto& [name, value] : options_.environment) pc_->environment.set(name, value);
   // The options checked the folders; one that vanished since leaves its drive unmapped.
   for (const auto& [letter, folder] : options_.drives) pc_->drives.mapDrive(letter, folder);

@@ -603,6 +603,9 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, const Win
 
 std::int64_t WindowHost::service(Pc& pc) {
   pc.serviceAtTurn(pc.turns() + PACED_SERVICE_TURNS);
+  // Held mouse input goes on once the programs have seen what came before
+  // it, not only at the next look at the window.
+  pc.input.giveHeld();
   const auto hostNow = std::chrono::steady_clock::now();
   if (pc.clock.nowMicros() < window_->serviceDueMicros &&
       hostNow - window_->lastServiceTime < PACED_SERVICE_INTERVAL) {
@@ -635,6 +638,7 @@ std::int64_t WindowHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) 
     pc.clock.followHost(MachineActivity::Waiting, deadlineMicros);
     window_->noteClock(pc);
     window_->checkEnd(pc);
+    input = pc.input.giveAllHeld() || input;
     input = window_->input->deliverDue(pc) || input;
     input = window_->pumpEvents(pc) || input;
     window_->feedAudio(pc);

@@ -121,6 +121,8 @@ void schedulerLoop(Machine& machine) {
       waitWithoutPrograms(machine);
       continue;
     }
+    // Back at or before the slot scheduled last: every running program had its step.
+    if (next <= position) machine.pc.roundEnded();
     // The window manager may have closed programs, the last one too.
     if (windowManagerStep(machine, machine.curSlot)) [[unlikely]] {
       next = machine.nextRunningSlot(position);

@@ -46,7 +46,7 @@ class Pc {
   Keyboard keyboard;
   MouseDevice mouseDevice;
   MouseDriver mouseDriver{mouseDevice};
-  OutsideInput input{keyboard, mouseDriver, mouseDevice};  // the front ends' only way in
+  OutsideInput input{keyboard, mouseDriver, mouseDevice, clock};  // the front ends' only way in
   VideoAdapter video;
   Drives drives;
   DosFiles files;
@@ -72,6 +72,11 @@ class Pc {
   void idleUntil(std::int64_t deadlineMicros, WakeOn wake) {
     ++turns_;
     serviceDueMicros_ = host_.idle(*this, deadlineMicros, wake);
+  }
+  // The scheduler ended a round: every running program had its step. When
+  // that lets held mouse input go on, the front end is called at the next poll.
+  void roundEnded() {
+    if (input.roundEnded()) [[unlikely]] serviceDueMicros_ = 0;
   }
   // The turns the front end was offered: each poll and each idle is one, so
   // a turn number names the moment at which outside input reached the
