@@ -13,6 +13,7 @@
 #include "lang/syntax/numbers.h"
 #include "platform/input/keyboard.h"
 #include "sound/wave_player.h"
+#include "kernel/base/file_failures.h"
 
 namespace kemt {
 namespace {
@@ -77,7 +78,7 @@ void interpretStep(Machine& machine, Slot& slot) {
   do {
     soundStep(machine);
     machine.errorContext.set(error_text::END_OF_PROGRAM);
-    if (slot.atEnd()) raiseRuntimeError();
+    if (slot.atEnd()) raiseRuntimeError("the text ends with no CLOSE or END, nor a jump back");
     const std::size_t line = slot.nextLine++;
     slot.lastCommandLine = std::int64_t(line) + 1;
     pc.clock.countFetch();
@@ -161,7 +162,7 @@ void runFirstProgram(Machine& machine, const std::string& commandLine) {
   first.fileName = commandLine;
   DosFiles& files = machine.pc.files;
   files.close(file_number::PROGRAM);
-  if (!files.open(file_number::PROGRAM, commandLine, FileMode::Input)) raiseRuntimeError();
+  openOrRaise(machine.pc, file_number::PROGRAM, commandLine, FileMode::Input);
   loadProgramFile(machine, file_number::PROGRAM, 1);
   files.closeAll();
   schedulerLoop(machine);

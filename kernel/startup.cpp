@@ -66,7 +66,7 @@ EndReason runMachine(Machine& machine, std::string_view commandTail,
     try {
       startUp(machine, commandTail, fontFile);
     } catch (const RuntimeError& error) {
-      fatalErrorScreen(machine, error.hostReason);
+      fatalErrorScreen(machine, error.reason);
     } catch (const std::bad_alloc&) {
       // Too little memory is a run-time error like any other.
       fatalErrorScreen(machine);

@@ -3,13 +3,26 @@
 #include <cmath>
 
 #include "lang/syntax/numbers.h"
+#include "lang/syntax/visible_text.h"
 
 namespace kemt {
 
 std::int16_t roundOrRaise(float value) {
   const auto rounded = roundToInteger(value);
-  if (!rounded) raiseRuntimeError();
+  if (!rounded) raiseRuntimeError(shownNumber(value) + " is outside -32768 to 32767");
   return *rounded;
+}
+
+std::string shownNumber(float value) {
+  std::string text = formatNumber(value);
+  if (text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
+void raiseTextEnded() { raiseRuntimeError("the program text ends where an operand line should follow"); }
+
+void raiseNumberTooLarge(std::string_view line) {
+  raiseRuntimeError("'" + visibleText(line) + "' is too large for a number");
 }
 
 std::int16_t readIntegerOperand(Machine& machine) { return roundOrRaise(readOperand(machine)); }
@@ -32,7 +45,9 @@ std::string nameOperand(Machine& machine, std::size_t line) {
 
 std::size_t cellIndex(float value) {
   const std::int16_t index = roundOrRaise(value);
-  if (index < 0 || index > LAST_CELL) raiseRuntimeError();
+  if (index < 0 || index > LAST_CELL) {
+    raiseRuntimeError(std::to_string(index) + " is no data cell (0 to " + std::to_string(LAST_CELL) + ")");
+  }
   return std::size_t(index);
 }
 
@@ -45,17 +60,19 @@ void jumpToLabel(Machine& machine, std::size_t labelLine, std::size_t from) {
   const std::size_t target = slot.programText.findLabel(labelLine, from);
   if (target == ProgramText::NOT_FOUND) {
     slot.nextLine = slot.programText.lineCount();
-    raiseRuntimeError();
+    raiseRuntimeError("no line reads the label '" + visibleText(slot.programText.upperLine(labelLine)) + "'" +
+                      (from > 0 ? " after line " + std::to_string(from) : std::string()));
   }
   slot.nextLine = target + 1;
 }
 
 void skipToEndIf(Machine& machine) {
   Slot& slot = machine.current();
-  const std::size_t target = slot.programText.findEndIf(slot.nextLine);
+  const std::size_t from = slot.nextLine;
+  const std::size_t target = slot.programText.findEndIf(from);
   if (target == ProgramText::NOT_FOUND) {
     slot.nextLine = slot.programText.lineCount();
-    raiseRuntimeError();
+    raiseRuntimeError("the condition fails, and no line ENDIF follows line " + std::to_string(from));
   }
   slot.nextLine = target + 1;
 }

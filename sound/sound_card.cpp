@@ -9,6 +9,7 @@
 #include "kernel/base/waits.h"
 #include "lang/data_cells.h"
 #include "lang/syntax/numbers.h"
+#include "kernel/base/file_failures.h"
 
 namespace kemt {
 namespace {
@@ -103,7 +104,7 @@ void openWaveFile(Machine& machine, const std::string& fileName) {
   if (!machine.pc.drives.findExisting(fileName) && files.open(file_number::WAVE, fileName, FileMode::Output)) {
     files.close(file_number::WAVE);
   }
-  if (!files.open(file_number::WAVE, fileName, FileMode::Binary)) raiseRuntimeError();
+  openOrRaise(machine.pc, file_number::WAVE, fileName, FileMode::Binary);
 }
 
 }  // namespace

@@ -9,14 +9,17 @@
 namespace kemt {
 
 struct RuntimeError {
-  std::string hostReason;  // the host's words where a failure of the host caused it
+  // What went wrong in plain words, where the system knows more than the
+  // fixed text of the screen: "X is not a note, at character 4", or the
+  // host's words for a failed write. Empty where the fixed text says it all.
+  std::string reason;
 };
 
 [[noreturn]] inline void raiseRuntimeError() { throw RuntimeError{}; }
-// A run-time error that a failure of the host caused, such as a full disk:
-// the screen is the same, and the line on the terminal names the reason.
-[[noreturn]] inline void raiseRuntimeError(std::string hostReason) {
-  throw RuntimeError{std::move(hostReason)};
+// A run-time error with its reason: the screen is the same, and the line on
+// the terminal and the dump name the reason.
+[[noreturn]] inline void raiseRuntimeError(std::string reason) {
+  throw RuntimeError{std::move(reason)};
 }
 
 // The text the fatal error screen shows: a fixed message and, for some, a
