@@ -46,7 +46,7 @@ std::string nameOperand(Machine& machine, std::size_t line) {
 std::size_t cellIndex(float value) {
   const std::int16_t index = roundOrRaise(value);
   if (index < 0 || index > LAST_CELL) {
-    raiseRuntimeError(std::to_string(index) + " is no data cell (0 to " + std::to_string(LAST_CELL) + ")");
+    raiseRuntimeError(std::to_string(index) + " is no data cell: cells are 0 to " + std::to_string(LAST_CELL));
   }
   return std::size_t(index);
 }

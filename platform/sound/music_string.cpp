@@ -251,8 +251,8 @@ std::string musicStringFault(std::string_view text, MusicStringError error, std:
       if (element == 'M') {
         const std::size_t letter = rest.find_first_not_of(' ');
         fault = letter == std::string_view::npos
-                    ? "M without its letter (N, L, S, F or B)"
-                    : "M" + shownCharacter(upper(rest[letter])) + " is no mode (MN, ML, MS, MF or MB)";
+                    ? "M without one of N, L, S, F and B after it"
+                    : "M" + shownCharacter(upper(rest[letter])) + " is none of MN, ML, MS, MF and MB";
       } else {
         fault = shownCharacter(element) + " is not a note";
       }
