@@ -3,11 +3,11 @@
 #include "gfx/primitives.h"
 #include "gui/mouse.h"
 #include "kernel/base/error_texts.h"
+#include "kernel/base/file_failures.h"
 #include "kernel/base/machine.h"
 #include "kernel/base/window_style.h"
 #include "lang/operands.h"
 #include "lang/syntax/numbers.h"
-#include "kernel/base/file_failures.h"
 
 namespace kemt {
 namespace {
@@ -68,7 +68,9 @@ void loadFont(Machine& machine, std::string_view fileName, int fileNumber) {
 }
 
 void loadFontFromHost(Machine& machine, const std::filesystem::path& hostFile, int fileNumber) {
-  if (!machine.pc.files.openHostFile(fileNumber, hostFile)) raiseRuntimeError();
+  if (!machine.pc.files.openHostFile(fileNumber, hostFile)) {
+    raiseRuntimeError("the font file " + hostFile.string() + " cannot be opened");
+  }
   readFontFile(machine, fileNumber);
 }
 

@@ -2,11 +2,11 @@
 #include "kernel/commands.h"
 
 #include "kernel/base/error_texts.h"
+#include "kernel/base/file_failures.h"
 #include "kernel/base/file_numbers.h"
 #include "kernel/base/small_error.h"
 #include "kernel/loader.h"
 #include "lang/operands.h"
-#include "kernel/base/file_failures.h"
 
 namespace kemt {
 namespace {

@@ -3,6 +3,7 @@
 #include "gui/window_manager.h"
 #include "kernel/base/error_context.h"
 #include "kernel/base/error_texts.h"
+#include "kernel/base/file_failures.h"
 #include "kernel/base/file_numbers.h"
 #include "kernel/base/waits.h"
 #include "kernel/command_trace.h"
@@ -13,7 +14,6 @@
 #include "lang/syntax/numbers.h"
 #include "platform/input/keyboard.h"
 #include "sound/wave_player.h"
-#include "kernel/base/file_failures.h"
 
 namespace kemt {
 namespace {

@@ -69,7 +69,7 @@ EndReason runMachine(Machine& machine, std::string_view commandTail,
       fatalErrorScreen(machine, error.reason);
     } catch (const std::bad_alloc&) {
       // Too little memory is a run-time error like any other.
-      fatalErrorScreen(machine);
+      fatalErrorScreen(machine, "the host has too little memory");
     }
   } catch (const Halt& halt) {
     reason = halt.reason;

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "kernel/base/error_context.h"
+#include "kernel/base/file_failures.h"
 #include "kernel/base/file_numbers.h"
 #include "lang/operands.h"
 #include "sound/clip.h"
 #include "sound/commands.h"
-#include "kernel/base/file_failures.h"
 
 namespace kemt {
 namespace {

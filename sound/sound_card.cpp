@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "kernel/base/error_context.h"
+#include "kernel/base/file_failures.h"
 #include "kernel/base/file_numbers.h"
 #include "kernel/base/machine.h"
 #include "kernel/base/small_error.h"
 #include "kernel/base/waits.h"
 #include "lang/data_cells.h"
 #include "lang/syntax/numbers.h"
-#include "kernel/base/file_failures.h"
 
 namespace kemt {
 namespace {

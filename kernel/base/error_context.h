@@ -15,9 +15,8 @@ struct RuntimeError {
   std::string reason;
 };
 
-[[noreturn]] inline void raiseRuntimeError() { throw RuntimeError{}; }
-// A run-time error with its reason: the screen is the same, and the line on
-// the terminal and the dump name the reason.
+// A run-time error with its reason: the screen shows only the context, and
+// the line on the terminal and the dump name the reason too.
 [[noreturn]] inline void raiseRuntimeError(std::string reason) {
   throw RuntimeError{std::move(reason)};
 }
