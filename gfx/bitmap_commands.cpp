@@ -16,6 +16,7 @@
 #include "kernel/base/file_numbers.h"
 #include "lang/operands.h"
 #include "lang/syntax/numbers.h"
+#include "lang/syntax/visible_text.h"
 
 namespace kemt {
 namespace {
@@ -135,7 +136,7 @@ void commandSaveBitmap(Machine& machine, Step&) {
     raiseIfFailed(
         files.write(file_number::PICTURE_OUTPUT, std::string_view(reinterpret_cast<const char*>(chunk.data()), got)));
     if (got < wanted) {
-      raiseRuntimeError("the template " + templateName + " is shorter than the header of " +
+      raiseRuntimeError("the template " + visibleText(templateName) + " is shorter than the header of " +
                         std::to_string(header) + " bytes");
     }
     left -= std::int64_t(got);

@@ -99,7 +99,7 @@ void commandFileInp(Machine& machine, Step&) {
     // Only blanks and line ends left: input past the end of the file.
     const std::optional<std::string> item = files.readNumberItem(file_number::WORK);
     if (!item) raiseRuntimeError("only blanks and line ends are left from line " + std::to_string(lineNumber) +
-                                   " of " + name + ": no number to read");
+                                   " of " + visibleText(name) + ": no number to read");
     const std::optional<float> value = parseNumber(*item);
     if (!value) raiseRuntimeError("'" + visibleText(*item) + "' is too large for a number");
     numberVariable(machine, target) = *value;

@@ -9,6 +9,7 @@
 #include "kernel/base/file_failures.h"
 #include "kernel/base/file_numbers.h"
 #include "lang/operands.h"
+#include "lang/syntax/visible_text.h"
 #include "sound/clip.h"
 #include "sound/commands.h"
 
@@ -35,7 +36,7 @@ void commandAviPlay(Machine& machine, Step&) {
   std::array<std::uint8_t, CLIP_HEADER_BYTES> header;
   if (files.readBytes(file_number::CLIP, header) < header.size()) {
     files.close(file_number::CLIP);
-    raiseRuntimeError("the clip file " + name + " ends within its header of " + std::to_string(CLIP_HEADER_BYTES) +
+    raiseRuntimeError("the clip file " + visibleText(name) + " ends within its header of " + std::to_string(CLIP_HEADER_BYTES) +
                       " bytes");
   }
   clip = ClipState{};

@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "lang/syntax/visible_text.h"
 #include "platform/pc.h"
 
 namespace kemt {
 
 std::string openFailureReason(const Pc& pc, std::string_view dosName, FileMode mode) {
-  const std::string name = "'" + std::string(dosName) + "'";
+  const std::string name = "'" + visibleText(dosName) + "'";
   if (dosName.empty()) return "the file name is empty";
   if (pc.drives.findDirectory(dosName) && pc.drives.findExisting(dosName)) return name + " is a folder, not a file";
   const bool mustExist = mode == FileMode::Input || mode == FileMode::Binary;

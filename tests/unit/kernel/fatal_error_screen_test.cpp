@@ -50,12 +50,18 @@ const ReasonCase REASON_CASES[] = {
      "no file 'nodir\\x.txt' can be made: its folder does not exist, or the name does not fit"},
     {"missing font", {"LOADFONT", "nope.fnt"}, "there is no file 'NOPE.FNT'"},
     {"missing picture", {"BITMAP", "0", "0", "0", "1", "1", "nope.bmp"}, "there is no file 'NOPE.BMP'"},
+    {"no number left in a file", {"FILEINP", "blank.txt", "1", "VAR1"},
+     "only blanks and line ends are left from line 1 of BLANK.TXT: no number to read"},
+    {"picture shorter than its header", {"BITMAP", "54", "0", "0", "1", "1", "short.bmp"},
+     "the file ends within its header of 54 bytes"},
     {"no operand", {"GOTO", "last", "REPAIR", "CLOSE", "LAST", "SETCOL"}, "the program text ends where an operand line should follow"},
 };
 
 TEST_F(FatalErrorReasonTest, EachErrorCarriesItsReasonToTheTerminalAndTheMachine) {
   std::filesystem::create_directory(directory_ / "sub");
   writeFile("empty.os", "");
+  writeFile("blank.txt", "  \r\n\r\n");
+  writeFile("short.bmp", "BM");
   for (const ReasonCase& test : REASON_CASES) {
     SCOPED_TRACE(test.name);
     std::string program;
