@@ -4,7 +4,6 @@
 // error screen with the errorContext then in force.
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace kemt {
 
@@ -16,10 +15,11 @@ struct RuntimeError {
 };
 
 // A run-time error with its reason: the screen shows only the context, and
-// the line on the terminal and the dump name the reason too.
-[[noreturn]] inline void raiseRuntimeError(std::string reason) {
-  throw RuntimeError{std::move(reason)};
-}
+// the line on the terminal and the dump name the reason too. Out of line and
+// taking a plain text as well, so that the commands' fast paths carry only a
+// call where they may fail.
+[[noreturn]] void raiseRuntimeError(std::string reason);
+[[noreturn]] void raiseRuntimeError(const char* reason);
 
 // The text the fatal error screen shows: a fixed message and, for some, a
 // file name or command appended. Assigned before every risky operation and
