@@ -10,21 +10,21 @@ namespace {
 
 // The errors with reasons that take words to build, apart from the
 // operand reads and jumps, which run for nearly every command.
-[[noreturn]] [[gnu::noinline]] void raiseOutsideIntegers(float value) {
+[[noreturn, gnu::cold, gnu::noinline]] void raiseOutsideIntegers(float value) {
   raiseRuntimeError(shownNumber(value) + " is outside -32768 to 32767");
 }
 
-[[noreturn]] [[gnu::noinline]] void raiseNoDataCell(int index) {
+[[noreturn, gnu::cold, gnu::noinline]] void raiseNoDataCell(int index) {
   raiseRuntimeError(std::to_string(index) + " is no data cell: cells are 0 to " + std::to_string(LAST_CELL));
 }
 
-[[noreturn]] [[gnu::noinline]] void raiseLabelNotFound(const ProgramText& program, std::size_t labelLine,
-                                                       std::size_t from) {
+[[noreturn, gnu::cold, gnu::noinline]] void raiseLabelNotFound(const ProgramText& program,
+                                                               std::size_t labelLine, std::size_t from) {
   raiseRuntimeError("no line reads the label '" + visibleText(program.upperLine(labelLine)) + "'" +
                     (from > 0 ? " after line " + std::to_string(from) : std::string()));
 }
 
-[[noreturn]] [[gnu::noinline]] void raiseNoEndIf(std::size_t from) {
+[[noreturn, gnu::cold, gnu::noinline]] void raiseNoEndIf(std::size_t from) {
   raiseRuntimeError("the condition fails, and no line ENDIF follows line " + std::to_string(from));
 }
 
@@ -44,7 +44,7 @@ std::string shownNumber(float value) {
 
 void raiseTextEnded() { raiseRuntimeError("the program text ends where an operand line should follow"); }
 
-[[gnu::noinline]] void raiseNumberTooLarge(std::string_view line) {
+void raiseNumberTooLarge(std::string_view line) {
   raiseRuntimeError("'" + visibleText(line) + "' is too large for a number");
 }
 

@@ -30,8 +30,8 @@ inline float checkedResult(float value) {
 }
 // The run-time errors of the operand reads, with their reasons; out of line,
 // as they are rare and the reads are not.
-[[noreturn]] void raiseTextEnded();
-[[noreturn]] void raiseNumberTooLarge(std::string_view line);
+[[noreturn, gnu::cold]] void raiseTextEnded();
+[[noreturn, gnu::cold]] void raiseNumberTooLarge(std::string_view line);
 
 // The executing program's variables.
 inline float& numberVariable(Machine& machine, OperandWord word) {

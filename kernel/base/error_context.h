@@ -15,11 +15,11 @@ struct RuntimeError {
 };
 
 // A run-time error with its reason: the screen shows only the context, and
-// the line on the terminal and the dump name the reason too. Out of line and
-// taking a plain text as well, so that the commands' fast paths carry only a
-// call where they may fail.
-[[noreturn]] void raiseRuntimeError(std::string reason);
-[[noreturn]] void raiseRuntimeError(const char* reason);
+// the line on the terminal and the dump name the reason too. Out of line,
+// marked cold and taking a plain text as well, so that the commands' fast
+// paths carry only an unlikely call where they may fail.
+[[noreturn, gnu::cold]] void raiseRuntimeError(std::string reason);
+[[noreturn, gnu::cold]] void raiseRuntimeError(const char* reason);
 
 // The text the fatal error screen shows: a fixed message and, for some, a
 // file name or command appended. Assigned before every risky operation and
