@@ -16,6 +16,7 @@
 #include "kernel/base/file_numbers.h"
 #include "lang/operands.h"
 #include "lang/syntax/numbers.h"
+#include "lang/syntax/visible_text.h"
 
 namespace kemt {
 namespace {
@@ -65,10 +66,10 @@ void drawPicture(Machine& machine, Transparency transparency, Reading reading) {
       transparency == Transparency::OneColour ? error_text::BITMAPTR : error_text::BITMAP, name);
 
   DosFiles& files = machine.pc.files;
-  if (!files.open(file_number::WORK, name, reading == Reading::Bytes ? FileMode::Binary : FileMode::Input)) {
-    raiseRuntimeError();
+  openOrRaise(machine.pc, file_number::WORK, name, reading == Reading::Bytes ? FileMode::Binary : FileMode::Input);
+  if (!skipBytes(files, file_number::WORK, header)) {
+    raiseRuntimeError("the file ends within its header of " + std::to_string(header) + " bytes");
   }
-  if (!skipBytes(files, file_number::WORK, header)) raiseRuntimeError();
   hidePointer(machine);
   // The height is rounded as the row loop starts, the width as the first
   // row's loop starts: a width out of range fails only when a row is drawn.
@@ -88,10 +89,10 @@ void drawPicture(Machine& machine, Transparency transparency, Reading reading) {
     for (std::size_t x = 0; x < got; ++x) {
       const int colour = row[x];
       if (colour == transparent) continue;
-      if (!screenX[x] || !screenY) raiseRuntimeError();  // overflow
+      if (!screenX[x] || !screenY) raiseRuntimeError("the picture reaches beyond screen coordinate 32767");
       setPixel(machine, *screenX[x], *screenY, colour);
     }
-    if (got < row.size()) raiseRuntimeError();  // the file ended
+    if (got < row.size()) raiseRuntimeError("the file ends before the picture's last row");
   }
   showPointer(machine);
   files.close(file_number::WORK);
@@ -124,8 +125,8 @@ void commandSaveBitmap(Machine& machine, Step&) {
   DosFiles& files = machine.pc.files;
   files.close(file_number::PROGRAM);
   files.close(file_number::PICTURE_OUTPUT);
-  if (!files.open(file_number::PROGRAM, templateName, FileMode::Binary)) raiseRuntimeError();
-  if (!files.open(file_number::PICTURE_OUTPUT, outputName, FileMode::Output)) raiseRuntimeError();
+  openOrRaise(machine.pc, file_number::PROGRAM, templateName, FileMode::Binary);
+  openOrRaise(machine.pc, file_number::PICTURE_OUTPUT, outputName, FileMode::Output);
   hidePointer(machine);
 
   std::array<std::uint8_t, CHUNK_BYTES> chunk;
@@ -134,7 +135,10 @@ void commandSaveBitmap(Machine& machine, Step&) {
     const std::size_t got = files.readBytes(file_number::PROGRAM, std::span(chunk.data(), wanted));
     raiseIfFailed(
         files.write(file_number::PICTURE_OUTPUT, std::string_view(reinterpret_cast<const char*>(chunk.data()), got)));
-    if (got < wanted) raiseRuntimeError();  // the template is shorter than the header
+    if (got < wanted) {
+      raiseRuntimeError("the template " + visibleText(templateName) + " is shorter than the header of " +
+                        std::to_string(header) + " bytes");
+    }
     left -= std::int64_t(got);
   }
 
@@ -148,7 +152,7 @@ void commandSaveBitmap(Machine& machine, Step&) {
       if (colour < 0 || colour > 255) {
         // Off the screen: no byte value. The bytes before it are written.
         files.write(file_number::PICTURE_OUTPUT, row);
-        raiseRuntimeError();
+        raiseRuntimeError("the area reaches off the screen, where pixels have no colour");
       }
       row.push_back(char(colour));
     }

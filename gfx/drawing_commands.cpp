@@ -49,7 +49,7 @@ void commandFill(Machine& machine, Step&) {
   const int y = readIntegerOperand(machine);
   const int colour = readIntegerOperand(machine);
   PointerHidden pointer(machine);
-  if (!machine.pc.video.floodFill(x, y, colour)) raiseRuntimeError();
+  if (!machine.pc.video.floodFill(x, y, colour)) raiseNoPixels();
 }
 
 void commandInitScreen(Machine& machine, Step&) {
@@ -84,10 +84,13 @@ void commandInitPal(Machine& machine, Step&) {
     return;
   }
   for (const int level : {blue, green, red}) {
-    if (level < 0 || level > MAX_PALETTE_LEVEL) raiseRuntimeError();
+    if (level < 0 || level > MAX_PALETTE_LEVEL) {
+      raiseRuntimeError("the level " + std::to_string(level) + " is outside 0 to " + std::to_string(MAX_PALETTE_LEVEL));
+    }
   }
   if (!machine.pc.video.setPaletteEntry(entry, blue * 65536 + green * 256 + red)) {
-    raiseRuntimeError();
+    raiseRuntimeError("screen mode " + std::to_string(machine.drawing.screenMode) + " has no palette entry " +
+                      std::to_string(entry));
   }
 }
 

@@ -3,6 +3,7 @@
 #include "gfx/primitives.h"
 #include "gui/mouse.h"
 #include "kernel/base/error_texts.h"
+#include "kernel/base/file_failures.h"
 #include "kernel/base/machine.h"
 #include "kernel/base/window_style.h"
 #include "lang/operands.h"
@@ -21,7 +22,10 @@ void readFontFile(Machine& machine, int fileNumber) {
   DosFiles& files = machine.pc.files;
   for (int item = 1; item <= FONT_ITEMS; ++item) {
     auto text = files.readItem(fileNumber);
-    if (!text) raiseRuntimeError();
+    if (!text) {
+      raiseRuntimeError("the font file ends after " + std::to_string(item - 1) + " of its " +
+                        std::to_string(FONT_ITEMS) + " items");
+    }
     if (item == FONT_ITEMS) machine.fontGlyphs = std::move(*text);
   }
   files.close(fileNumber);
@@ -46,7 +50,7 @@ void drawText(Machine& machine, const Slot& window, std::string_view text, int& 
         const int py = y + row * scale;
         for (int column = 0; column < GLYPH_WIDTH; ++column) {
           const std::size_t cell = first + std::size_t(row * GLYPH_WIDTH + column);
-          if (cell >= glyphs.size()) raiseRuntimeError();  // the font ends before this glyph
+          if (cell >= glyphs.size()) raiseRuntimeError("the font ends before the glyph of " + std::string(1, char(code)));
           if (glyphs[cell] != INK) continue;
           const int px = x + column * scale;
           if (light) setPixel(machine, px, py, LIGHT_COLOUR);
@@ -59,12 +63,14 @@ void drawText(Machine& machine, const Slot& window, std::string_view text, int& 
 }
 
 void loadFont(Machine& machine, std::string_view fileName, int fileNumber) {
-  if (!machine.pc.files.open(fileNumber, fileName, FileMode::Input)) raiseRuntimeError();
+  openOrRaise(machine.pc, fileNumber, fileName, FileMode::Input);
   readFontFile(machine, fileNumber);
 }
 
 void loadFontFromHost(Machine& machine, const std::filesystem::path& hostFile, int fileNumber) {
-  if (!machine.pc.files.openHostFile(fileNumber, hostFile)) raiseRuntimeError();
+  if (!machine.pc.files.openHostFile(fileNumber, hostFile)) {
+    raiseRuntimeError("the font file " + hostFile.string() + " cannot be opened");
+  }
   readFontFile(machine, fileNumber);
 }
 

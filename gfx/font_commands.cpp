@@ -28,14 +28,14 @@ const char* wordText(OperandWord word) {
 std::string viaScratchFile(Machine& machine, std::int16_t value) {
   DosFiles& files = machine.pc.files;
   files.close(file_number::WORK);
-  if (!files.open(file_number::WORK, "temp.tmp", FileMode::Output)) raiseRuntimeError();
+  openOrRaise(machine.pc, file_number::WORK, "temp.tmp", FileMode::Output);
   raiseIfFailed(files.write(file_number::WORK, formatInteger(value) + " \r\n"));
   // Not written (a full disk): the old file would be read back.
   raiseIfFailed(files.close(file_number::WORK));
-  if (!files.open(file_number::WORK, "temp.tmp", FileMode::Input)) raiseRuntimeError();
+  openOrRaise(machine.pc, file_number::WORK, "temp.tmp", FileMode::Input);
   auto line = files.readLine(file_number::WORK);
   files.close(file_number::WORK);
-  if (!line) raiseRuntimeError();
+  if (!line) raiseRuntimeError("temp.tmp is empty when read back");
   return std::move(*line);
 }
 

@@ -89,8 +89,12 @@ void forEachLinePixel(int x1, int y1, int x2, int y2, Plot plot) {
 }  // namespace
 
 void setStandardMode(Machine& machine, int mode) {
-  if (!machine.pc.setStandardMode(mode)) raiseRuntimeError();
+  if (!machine.pc.setStandardMode(mode)) {
+    raiseRuntimeError("the display adapter has no screen mode " + std::to_string(mode));
+  }
 }
+
+void raiseNoPixels() { raiseRuntimeError("the text screen has no pixels: INITSCREEN a pixel mode first"); }
 
 void setVesaMode(Machine& machine, int code) {
   for (const VesaGeometry& geometry : VESA_MODES) {
@@ -133,7 +137,7 @@ void setPixel(Machine& machine, int x, int y, int colour) {
   if (machine.drawing.fastVideo) {
     setPixelDirect(machine, x, y, colour);
   } else if (!machine.pc.video.plot(x, y, colour)) {
-    raiseRuntimeError();  // the text screen has no pixels
+    raiseNoPixels();
   }
 }
 
@@ -144,7 +148,7 @@ void drawWindowLine(Machine& machine, const Slot& window, int& x1, int& y1, int&
   if (!machine.drawing.fastVideo) {
     if (!machine.pc.video.drawLine(window.winX1 + x1, window.winY1 + y1, window.winX1 + x2,
                                    window.winY1 + y2, rounded)) {
-      raiseRuntimeError();
+      raiseNoPixels();
     }
     return;
   }
@@ -187,7 +191,7 @@ void fillWindowBox(Machine& machine, const Slot& window, int& x1, int& y1, int& 
     if (machine.winStyle == window_style::NO_LIBRARY_BOXES) return;
     if (!machine.pc.video.fillBox(window.winX1 + x1, window.winY1 + y1, window.winX1 + x2,
                                   window.winY1 + y2, rounded)) {
-      raiseRuntimeError();
+      raiseNoPixels();
     }
     return;
   }

@@ -38,5 +38,7 @@ void fillWindowBox(Machine& machine, const Slot& window, int& x1, int& y1, int& 
 // Sets a standard mode through the library; a mode the display cannot set
 // is a run-time error.
 void setStandardMode(Machine& machine, int mode);
+// The run-time error of drawing on the text screen, which has no pixels.
+[[noreturn]] void raiseNoPixels();
 
 }  // namespace kemt

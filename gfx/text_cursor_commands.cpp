@@ -12,7 +12,9 @@ void commandLocate(Machine& machine, Step&) {
   readTextOperand(machine);  // a line that is read and not used
   const std::int16_t row = readIntegerOperand(machine);
   const std::int16_t column = readIntegerOperand(machine);
-  if (!machine.pc.video.locate(row, column)) raiseRuntimeError();
+  if (!machine.pc.video.locate(row, column)) {
+    raiseRuntimeError("row " + std::to_string(row) + ", column " + std::to_string(column) + " is off the text screen");
+  }
 }
 
 void commandAsciiText(Machine& machine, Step&) {

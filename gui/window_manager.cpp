@@ -124,7 +124,7 @@ void drawDottedOutline(Machine& machine, Rect rect) {
 // A window edge as the slot table holds it; beyond 16 bits is an overflow.
 std::int16_t windowEdge(int value) {
   if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max()) {
-    raiseRuntimeError();
+    raiseRuntimeError("a window edge at " + std::to_string(value) + " is outside -32768 to 32767");
   }
   return std::int16_t(value);
 }
@@ -235,7 +235,7 @@ void repairPass(Machine& machine) {
     if (line == ProgramText::NOT_FOUND) {
       slot.nextLine = text.lineCount();  // the search ran past the end of the text
       machine.curSlot = number;          // the fatal error screen names this program
-      raiseRuntimeError();
+      raiseRuntimeError("the program has no line REPAIR to redraw its window from");
     }
     slot.nextLine = line + 1;
   }

@@ -72,6 +72,7 @@ nlohmann::ordered_json dumpMachine(const Machine& machine, EndReason reason) {
   dump["time"] = double(pc.clock.nowMicros()) / 1e6;
   dump["commands"] = machine.commandsFetched;
   dump["errorContext"] = bytesToUtf8(machine.errorContext.text());
+  dump["errorReason"] = bytesToUtf8(machine.errorReason);
   dump["curSlot"] = machine.curSlot;
   dump["calcResult"] = machine.calcResult;
   dump["unknownCommandMode"] = int(machine.unknownCommandMode);

@@ -58,7 +58,7 @@ CutCommand cutAtApostrophe(std::string_view upperText) {
   for (std::size_t at = upperText.find('\''); at != std::string_view::npos;
        at = upperText.find('\'', at + 1)) {
     const auto count = parseNumber(upperText.substr(at + 1));
-    if (!count) raiseRuntimeError();
+    if (!count) raiseRuntimeError("the count after the apostrophe is too large for a number");
     cut.capturedLines = roundOrRaise(*count);
   }
   cut.text = upperText.substr(0, upperText.find('\''));
@@ -66,7 +66,10 @@ CutCommand cutAtApostrophe(std::string_view upperText) {
 }
 
 void capture(Machine& machine, std::string_view commandText, int lines) {
-  if (lines > MAX_CAPTURED_LINES) raiseRuntimeError();
+  if (lines > MAX_CAPTURED_LINES) {
+    raiseRuntimeError("a capture of " + std::to_string(lines) + " lines: the cells hold at most " +
+                      std::to_string(MAX_CAPTURED_LINES));
+  }
   machine.dataCells.strRamCells[1].assign(commandText);
   for (int i = 1; i <= lines; ++i) {
     machine.dataCells.strRamCells[std::size_t(i) + 1].assign(readTextOperand(machine));

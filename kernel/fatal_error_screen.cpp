@@ -16,7 +16,7 @@ std::string sourcePlaceOf(const Slot& slot) {
 
 }  // namespace
 
-void fatalErrorScreen(Machine& machine, std::string_view hostReason) {
+void fatalErrorScreen(Machine& machine, std::string_view reason) {
   VideoAdapter& display = machine.pc.video;
   const Slot& slot = machine.current();
   const std::string context = machine.errorContext.text();
@@ -25,6 +25,7 @@ void fatalErrorScreen(Machine& machine, std::string_view hostReason) {
     display.newLine();
   };
 
+  machine.errorReason = reason;
   machine.pc.selectTextMode();
   display.setForeground(VideoAdapter::DEFAULT_FOREGROUND);
   printRow("    Kemtograph:  F A T A L  E R R O R ");
@@ -43,7 +44,7 @@ void fatalErrorScreen(Machine& machine, std::string_view hostReason) {
                     std::to_string(machine.curSlot) + " (" +
                     (slot.fileName.empty() ? "no file" : slot.fileName) + "), line counter " +
                     std::to_string(slot.lineCounter) + ": " + context +
-                    (hostReason.empty() ? std::string() : " (host: " + std::string(hostReason) + ")"));
+                    (reason.empty() ? std::string() : " (" + std::string(reason) + ")"));
   try {
     waitForKey(machine);
   } catch (const Halt&) {

@@ -70,7 +70,8 @@ void reselectScreenMode(Machine& machine, std::uint8_t biosMode) {
   if (found->screenMode == VideoAdapter::TEXT_MODE) {
     machine.pc.selectTextMode();
   } else if (!machine.pc.setStandardMode(found->screenMode)) {
-    raiseRuntimeError();
+    raiseRuntimeError("the display adapter cannot set again the screen mode " + std::to_string(found->screenMode) +
+                      " it reported");
   }
 }
 

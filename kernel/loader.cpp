@@ -10,7 +10,7 @@ void loadProgramFile(Machine& machine, int fileNumber, int slot) {
   std::string text;
   do {
     const auto line = files.readLine(fileNumber);
-    if (!line) raiseRuntimeError();  // input past end of file
+    if (!line) raiseRuntimeError("the program file is empty");  // input past end of file
     text += *line;
     text += ProgramText::LINE_END;
   } while (!files.atEnd(fileNumber));

@@ -2,6 +2,7 @@
 #include "kernel/commands.h"
 
 #include "kernel/base/error_texts.h"
+#include "kernel/base/file_failures.h"
 #include "kernel/base/file_numbers.h"
 #include "kernel/base/small_error.h"
 #include "kernel/loader.h"
@@ -32,7 +33,7 @@ void commandKexExec(Machine& machine, Step& step) {
   }
   DosFiles& files = machine.pc.files;
   files.close(file_number::PROGRAM);
-  if (!files.open(file_number::PROGRAM, name, FileMode::Input)) raiseRuntimeError();
+  openOrRaise(machine.pc, file_number::PROGRAM, name, FileMode::Input);
   if (files.length(file_number::PROGRAM).value_or(0) > std::int64_t(MAX_PROGRAM_BYTES)) {
     smallError(machine,
                " Small error 00:00: Can't execute program! Reason: file > 7000K!    ",

@@ -3,6 +3,7 @@
 #include "gui/window_manager.h"
 #include "kernel/base/error_context.h"
 #include "kernel/base/error_texts.h"
+#include "kernel/base/file_failures.h"
 #include "kernel/base/file_numbers.h"
 #include "kernel/base/waits.h"
 #include "kernel/command_trace.h"
@@ -77,7 +78,7 @@ void interpretStep(Machine& machine, Slot& slot) {
   do {
     soundStep(machine);
     machine.errorContext.set(error_text::END_OF_PROGRAM);
-    if (slot.atEnd()) raiseRuntimeError();
+    if (slot.atEnd()) raiseRuntimeError("the text ends with no CLOSE or END, nor a jump back");
     const std::size_t line = slot.nextLine++;
     slot.lastCommandLine = std::int64_t(line) + 1;
     pc.clock.countFetch();
@@ -164,7 +165,7 @@ void runFirstProgram(Machine& machine, const std::string& commandLine) {
   first.fileName = commandLine;
   DosFiles& files = machine.pc.files;
   files.close(file_number::PROGRAM);
-  if (!files.open(file_number::PROGRAM, commandLine, FileMode::Input)) raiseRuntimeError();
+  openOrRaise(machine.pc, file_number::PROGRAM, commandLine, FileMode::Input);
   loadProgramFile(machine, file_number::PROGRAM, 1);
   files.closeAll();
   schedulerLoop(machine);

@@ -5,6 +5,7 @@
 #include "kernel/boot_screen.h"
 #include "kernel/base/error_context.h"
 #include "kernel/base/error_texts.h"
+#include "kernel/base/file_failures.h"
 #include "kernel/base/file_numbers.h"
 #include "kernel/fatal_error_screen.h"
 #include "kernel/hardware_queries.h"
@@ -29,10 +30,14 @@ void readFont(Machine& machine, const FontSource& font) {
     loadFontFromHost(machine, font.hostFile, file_number::PROGRAM);
     return;
   }
+  constexpr std::string_view FONT_NAME = "fontstd.fnt";
   try {
-    loadFont(machine, "fontstd.fnt", file_number::PROGRAM);
+    loadFont(machine, FONT_NAME, file_number::PROGRAM);
   } catch (RuntimeError& error) {
-    if (error.hostReason.empty()) error.hostReason = font.searched;
+    // A font that is nowhere: the line says every place the front end looked.
+    if (!font.searched.empty() && error.reason == openFailureReason(machine.pc, FONT_NAME, FileMode::Input)) {
+      error.reason = "host: " + font.searched;
+    }
     throw;
   }
 }
@@ -75,10 +80,10 @@ EndReason runMachine(Machine& machine, std::string_view commandTail, const FontS
     try {
       startUp(machine, commandTail, font);
     } catch (const RuntimeError& error) {
-      fatalErrorScreen(machine, error.hostReason);
+      fatalErrorScreen(machine, error.reason);
     } catch (const std::bad_alloc&) {
       // Too little memory is a run-time error like any other.
-      fatalErrorScreen(machine);
+      fatalErrorScreen(machine, "the host has too little memory");
     }
   } catch (const Halt& halt) {
     reason = halt.reason;

@@ -133,7 +133,9 @@ void closeProgramById(Machine& machine) {
     id = wholeNumberOf(readTypedLine(machine));
   }
   machine.errorContext.set(error_text::NO_SUCH_ID);
-  if (*id < 1 || *id > MAX_SLOTS) raiseRuntimeError();
+  if (*id < 1 || *id > MAX_SLOTS) {
+    raiseRuntimeError("no program has the ID " + std::to_string(*id) + ": IDs are 1 to " + std::to_string(MAX_SLOTS));
+  }
   machine.endProgram(int(*id), ProgramEnd::Killed);
 }
 
@@ -164,7 +166,9 @@ void taskManager(Machine& machine) {
   }
   printProgramRows(machine);
   // A screen of fewer rows cannot show the footer: a run-time error.
-  if (!display.locate(FOOTER_ROW, 1)) raiseRuntimeError();
+  if (!display.locate(FOOTER_ROW, 1)) {
+    raiseRuntimeError("the screen has fewer than " + std::to_string(FOOTER_ROW) + " rows, too few for the footer");
+  }
   printRow(display, rule);
   printRow(display, " [X] exit KEMT, [C] close Program ");
   printRow(display, " show sys info:  [y]/[n]");

@@ -58,7 +58,7 @@ void commandOut(Machine& machine, Step&) {
   const std::int16_t value = readIntegerOperand(machine);
   // Ports are addressed 0 to 65535; a number outside is an illegal call.
   const double port = std::nearbyint(double(portValue));
-  if (!(port >= 0 && port <= LAST_PORT)) raiseRuntimeError();
+  if (!(port >= 0 && port <= LAST_PORT)) raiseRuntimeError(shownNumber(portValue) + " is no port: ports are 0 to 65535");
   machine.pc.ports.write(std::uint16_t(port), std::uint8_t(value & 0xFF));
 }
 

@@ -9,6 +9,7 @@
 #include "kernel/base/waits.h"
 #include "lang/operands.h"
 #include "lang/syntax/numbers.h"
+#include "lang/syntax/visible_text.h"
 #include "platform/video/video_console.h"
 
 namespace kemt {
@@ -51,9 +52,7 @@ void writeItemLine(Machine& machine, Writing writing) {
   machine.errorContext.set(writing == Writing::Truncate ? error_text::FILEOUT : error_text::FILEAPP,
                            name);
   DosFiles& files = machine.pc.files;
-  if (!files.open(file_number::WORK, name, writing == Writing::Truncate ? FileMode::Output : FileMode::Append)) {
-    raiseRuntimeError();
-  }
+  openOrRaise(machine.pc, file_number::WORK, name, writing == Writing::Truncate ? FileMode::Output : FileMode::Append);
   const OperandWord item = program.facts(itemLine).word;
   std::string line;
   if (isNumberVariable(item)) {
@@ -86,7 +85,7 @@ void commandFileInp(Machine& machine, Step&) {
   const std::string name = nameOperand(machine, nameLine);
   const OperandWord target = program.facts(targetLine).word;
   DosFiles& files = machine.pc.files;
-  if (!files.open(file_number::WORK, name, FileMode::Input)) raiseRuntimeError();
+  openOrRaise(machine.pc, file_number::WORK, name, FileMode::Input);
   for (int skipped = 1; skipped < lineNumber && !files.atEnd(file_number::WORK); ++skipped) {
     files.readLine(file_number::WORK);
   }
@@ -99,9 +98,10 @@ void commandFileInp(Machine& machine, Step&) {
   if (isNumberVariable(target)) {
     // Only blanks and line ends left: input past the end of the file.
     const std::optional<std::string> item = files.readNumberItem(file_number::WORK);
-    if (!item) raiseRuntimeError();
+    if (!item) raiseRuntimeError("only blanks and line ends are left from line " + std::to_string(lineNumber) +
+                                   " of " + visibleText(name) + ": no number to read");
     const std::optional<float> value = parseNumber(*item);
-    if (!value) raiseRuntimeError();  // overflow
+    if (!value) raiseRuntimeError("'" + visibleText(*item) + "' is too large for a number");
     numberVariable(machine, target) = *value;
   } else if (isTextVariable(target)) {
     textVariable(machine, target) = files.readLine(file_number::WORK).value_or(std::string());
@@ -147,7 +147,7 @@ void commandSearchTyp(Machine& machine, Step&) {
 void commandGetNext(Machine& machine, Step&) {
   const std::size_t targetLine = readLineIndex(machine);
   DirectorySearch& search = machine.directorySearch;
-  if (!search.active) raiseRuntimeError();
+  if (!search.active) raiseRuntimeError("GETNEXT without a listing: SEARCHTYP starts one");
   std::string name;
   if (search.next < search.names.size()) {
     name = search.names[search.next++];
@@ -174,14 +174,19 @@ void commandChDirDown(Machine& machine, Step&) {
 void commandRunInCurDir(Machine& machine, Step&) {
   Slot& slot = machine.current();
   const std::string directory = machine.pc.drives.currentDirectoryText();
-  if (directory.size() + 1 + slot.fileName.size() > MAX_TEXT_BYTES) raiseRuntimeError();
+  if (directory.size() + 1 + slot.fileName.size() > MAX_TEXT_BYTES) {
+    raiseRuntimeError("the file name with the directory in front would be longer than " +
+                      std::to_string(MAX_TEXT_BYTES) + " characters");
+  }
   slot.fileName.insert(0, directory + "\\");
 }
 
 // SHELL: runs the line with the command interpreter, or its prompt for an empty line.
 void commandShell(Machine& machine, Step&) {
   const std::string_view line = readTextOperand(machine);
-  if (line.size() > MAX_SHELL_LINE_BYTES) raiseRuntimeError();
+  if (line.size() > MAX_SHELL_LINE_BYTES) {
+    raiseRuntimeError("the command line is longer than " + std::to_string(MAX_SHELL_LINE_BYTES) + " characters");
+  }
   ShellConsole console(machine);
   ++machine.outsideReads;
   machine.pc.runCommandInterpreter(line.empty() ? std::string() : "/C " + std::string(line), console);

@@ -21,11 +21,17 @@ Rect readRectOperands(Machine& machine);
 
 // Rounds to a 16-bit integer, halves to even; out of range is a run-time error.
 std::int16_t roundOrRaise(float value);
+// A number as a reason shows it: "40000", "-1.5".
+std::string shownNumber(float value);
 // A float result of arithmetic; infinity or not-a-number is a run-time error.
 inline float checkedResult(float value) {
-  if (!std::isfinite(value)) raiseRuntimeError();
+  if (!std::isfinite(value)) raiseRuntimeError("the result is too large for a number");
   return value;
 }
+// The run-time errors of the operand reads, with their reasons; out of line,
+// as they are rare and the reads are not.
+[[noreturn, gnu::cold]] void raiseTextEnded();
+[[noreturn, gnu::cold]] void raiseNumberTooLarge(std::string_view line);
 
 // The executing program's variables.
 inline float& numberVariable(Machine& machine, OperandWord word) {
@@ -41,7 +47,7 @@ inline std::string& textVariable(Machine& machine, OperandWord word) {
 // its index in the program text. Past the end of the text it raises a run-time error.
 inline std::size_t readLineIndex(Machine& machine) {
   Slot& slot = machine.current();
-  if (slot.atEnd()) raiseRuntimeError();
+  if (slot.atEnd()) raiseTextEnded();
   return slot.nextLine++;
 }
 
@@ -53,7 +59,7 @@ inline std::string_view readTextOperand(Machine& machine) {
 
 // The value a line's text reads as (the number only, no variable).
 inline float numberOf(const LineFacts& facts) {
-  if (facts.numberOverflows) raiseRuntimeError();
+  if (facts.numberOverflows) raiseRuntimeError("an operand is too large for a number");
   return facts.number;
 }
 
@@ -83,7 +89,7 @@ inline float readOperand(Machine& machine) {
   const std::size_t line = readLineIndex(machine);
   Slot& slot = machine.current();
   const LineFacts& facts = slot.programText.facts(line);
-  if (!readsWithoutError(facts)) raiseRuntimeError();
+  if (!readsWithoutError(facts)) raiseNumberTooLarge(slot.programText.line(line));
   const float value = operandValue(machine, slot, facts);
   ++slot.lineCounter;
   return value;

@@ -8,8 +8,10 @@
 #include <utility>
 
 #include "lang/syntax/command_signatures.h"
+#include "lang/syntax/keyword_suggestion.h"
 #include "lang/syntax/numbers.h"
 #include "lang/syntax/visible_text.h"
+#include "platform/sound/music_string.h"
 
 namespace kemt {
 namespace {
@@ -30,6 +32,42 @@ std::string_view trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The integers of a kind that mean something, and what another one does.
+struct MeaningfulValues {
+  OperandKind kind;
+  int low, high;          // the values that mean something
+  int gapLow, gapHigh;    // values between them that mean nothing; gapLow > gapHigh for none
+  Severity severity;
+  std::string_view otherwise;  // what a value outside them is and does
+};
+
+constexpr int NO_GAP_LOW = 1, NO_GAP_HIGH = 0;
+constexpr int NO_LIMIT = 32767;
+
+const MeaningfulValues MEANINGFUL_VALUES[] = {
+    {OperandKind::Colour, 0, 255, NO_GAP_LOW, NO_GAP_HIGH, Severity::Warning,
+     "is no colour: palette indices are 0 to 255 at most"},
+    {OperandKind::ScreenMode, 0, NO_LIMIT, 5, 6, Severity::Error,
+     "names no screen mode (5, 6 and negative numbers name none): a fatal error"},
+    {OperandKind::PaletteLevel, 0, 63, NO_GAP_LOW, NO_GAP_HIGH, Severity::Error,
+     "is outside the palette levels 0 to 63: a fatal error"},
+    {OperandKind::PaletteEntry, 0, 255, NO_GAP_LOW, NO_GAP_HIGH, Severity::Error,
+     "is no palette entry of any screen mode (0 to 255): a fatal error"},
+    {OperandKind::WindowStyle, 1, 4, NO_GAP_LOW, NO_GAP_HIGH, Severity::Warning,
+     "is none of the window styles 1 to 4: windows get no frame, and boxes are not drawn"},
+    {OperandKind::Duration, 0, NO_LIMIT, NO_GAP_LOW, NO_GAP_HIGH, Severity::Error,
+     "is below 0: a negative duration is a fatal error"},
+    {OperandKind::TextPlace, 1, NO_LIMIT, NO_GAP_LOW, NO_GAP_HIGH, Severity::Error,
+     "is off every text screen, whose rows and columns count from 1: a fatal error"},
+};
+
+const MeaningfulValues* meaningfulValuesOf(OperandKind kind) {
+  for (const MeaningfulValues& entry : MEANINGFUL_VALUES) {
+    if (entry.kind == kind) return &entry;
+  }
+  return nullptr;
 }
 
 bool isMarkerWord(OperandWord word) {
@@ -385,6 +423,9 @@ class Checker {
       case OperandKind::Text:
       case OperandKind::Label:
         return;
+      case OperandKind::MusicText:
+        checkMusicText(line);
+        return;
       case OperandKind::NumberTarget:
       case OperandKind::ColourTarget:
         if (isNumberVariable(facts.word)) return;
@@ -425,6 +466,13 @@ class Checker {
       case OperandKind::CellIndex:
       case OperandKind::Port:
       case OperandKind::Value:
+      case OperandKind::Colour:
+      case OperandKind::ScreenMode:
+      case OperandKind::PaletteLevel:
+      case OperandKind::PaletteEntry:
+      case OperandKind::WindowStyle:
+      case OperandKind::Duration:
+      case OperandKind::TextPlace:
         break;
     }
     if (isNumberVariable(facts.word)) return;
@@ -458,14 +506,35 @@ class Checker {
     }
     const double value = facts.number;
     const auto rounded = roundToInteger(facts.number);
-    if ((kind == OperandKind::Integer || kind == OperandKind::CellIndex) && !rounded) {
+    const MeaningfulValues* meaningful = meaningfulValuesOf(kind);
+    if ((kind == OperandKind::Integer || kind == OperandKind::CellIndex || meaningful != nullptr) && !rounded) {
       report(line, Severity::Error,
              shown(line) + " is outside -32768 to 32767: " + keyword + " rounds it to an integer, a fatal error");
     } else if (kind == OperandKind::CellIndex && (*rounded < 0 || *rounded > LAST_CELL_INDEX)) {
       report(line, Severity::Error, shown(line) + " is no data cell (0 to 1000): a fatal error");
     } else if (kind == OperandKind::Port && !(std::nearbyint(value) >= 0 && std::nearbyint(value) <= LAST_PORT)) {
       report(line, Severity::Error, shown(line) + " is no port (0 to 65535): a fatal error");
+    } else if (meaningful != nullptr) {
+      const int integer = *rounded;
+      if (integer < meaningful->low || integer > meaningful->high ||
+          (integer >= meaningful->gapLow && integer <= meaningful->gapHigh)) {
+        report(line, meaningful->severity, keyword + " " + shown(line) + " " + std::string(meaningful->otherwise));
+      }
     }
+  }
+
+  // A music string that the speaker cannot play ends the run; its line is
+  // played as written, a variable's name included.
+  void checkMusicText(std::size_t line) {
+    const std::string_view text = program_.line(line);
+    const MusicString music = parseMusicString(text, MusicSettings{});
+    if (music.error == MusicStringError::None) return;
+    std::string finding = "PLAY " + shown(line) + ": " + musicStringFault(text, music.error, music.errorOffset) +
+                          ": a fatal error";
+    if (isTextVariable(program_.facts(line).word)) {
+      finding += "; PLAY plays its line as written, not the text of " + std::string(program_.upperLine(line));
+    }
+    report(line, Severity::Error, finding);
   }
 
   // What a command's operands mean together.
@@ -556,8 +625,11 @@ class Checker {
                shown(line) + " is no command: the blanks around " + std::string(bare) +
                    " make the line unknown, and it does nothing");
       } else {
-        report(line, Severity::Warning,
-               shown(line) + " is no command, and no jump lands on it as a label: the line does nothing");
+        std::string finding = shown(line) + " is no command, and no jump lands on it as a label: the line does nothing";
+        if (role_[line] != Role::Operand) {
+          if (const auto meant = keywordOneEditFrom(upper)) finding += "; did you mean " + std::string(*meant) + "?";
+        }
+        report(line, Severity::Warning, finding);
       }
     }
   }

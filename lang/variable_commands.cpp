@@ -63,7 +63,7 @@ void commandCalc(Machine& machine, Step&) {
       result = checkedResult(leftValue * rightValue);
       break;
     case CalcOperator::Divide:
-      if (rightValue == 0) raiseRuntimeError();  // division by zero
+      if (rightValue == 0) raiseRuntimeError("CALC divides by 0");
       result = checkedResult(leftValue / rightValue);
       break;
     case CalcOperator::None:
@@ -89,7 +89,7 @@ void commandSqr(Machine& machine, Step&) {
   const OperandWord name = factsOfNextLine(machine, line).word;
   if (isNumberVariable(name)) {
     float& variable = numberVariable(machine, name);
-    if (variable < 0) raiseRuntimeError();  // invalid operation
+    if (variable < 0) raiseRuntimeError("SQR of " + shownNumber(variable) + ", below 0");
     variable = std::sqrt(variable);
   }
 }

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "kernel/base/error_context.h"
+#include "kernel/base/file_failures.h"
 #include "kernel/base/file_numbers.h"
 #include "lang/operands.h"
+#include "lang/syntax/visible_text.h"
 #include "sound/clip.h"
 #include "sound/commands.h"
 
@@ -30,11 +32,12 @@ void commandAviPlay(Machine& machine, Step&) {
   const std::int16_t stepsPerFrame = readIntegerOperand(machine);
 
   DosFiles& files = machine.pc.files;
-  if (!files.open(file_number::CLIP, name, FileMode::Input)) raiseRuntimeError();
+  openOrRaise(machine.pc, file_number::CLIP, name, FileMode::Input);
   std::array<std::uint8_t, CLIP_HEADER_BYTES> header;
   if (files.readBytes(file_number::CLIP, header) < header.size()) {
     files.close(file_number::CLIP);
-    raiseRuntimeError();
+    raiseRuntimeError("the clip file " + visibleText(name) + " ends within its header of " + std::to_string(CLIP_HEADER_BYTES) +
+                      " bytes");
   }
   clip = ClipState{};
   clip.slot = machine.curSlot;

@@ -1,6 +1,7 @@
 // The music commands: SOUND and PLAY over the PC speaker service.
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "kernel/base/waits.h"
 #include "lang/operands.h"
@@ -21,7 +22,9 @@ void waitForSpeaker(Machine& machine, std::int64_t untilMicros) {
 void commandSound(Machine& machine, Step&) {
   const std::int16_t frequencyHz = readIntegerOperand(machine);
   const std::int16_t durationTicks = readIntegerOperand(machine);
-  if (durationTicks < 0) raiseRuntimeError();
+  if (durationTicks < 0) {
+    raiseRuntimeError("SOUND: the duration " + std::to_string(durationTicks) + " is below 0");
+  }
   Speaker& speaker = machine.pc.speaker;
   const std::int64_t end = speaker.tone(frequencyHz, std::max<std::int16_t>(durationTicks, 1));
   const bool foreground = speaker.settings().mode == MusicMode::Foreground;
@@ -31,7 +34,9 @@ void commandSound(Machine& machine, Step&) {
 void commandPlay(Machine& machine, Step&) {
   const std::string_view text = readTextOperand(machine);
   const PlayResult result = machine.pc.speaker.play(text);
-  if (result.error != MusicStringError::None) raiseRuntimeError();
+  if (result.error != MusicStringError::None) {
+    raiseRuntimeError("PLAY: " + musicStringFault(text, result.error, result.errorOffset));
+  }
   waitForSpeaker(machine, result.foregroundEndMicros);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "kernel/base/error_context.h"
+#include "kernel/base/file_failures.h"
 #include "kernel/base/file_numbers.h"
 #include "kernel/base/machine.h"
 #include "kernel/base/small_error.h"
@@ -103,7 +104,7 @@ void openWaveFile(Machine& machine, const std::string& fileName) {
   if (!machine.pc.drives.findExisting(fileName) && files.open(file_number::WAVE, fileName, FileMode::Output)) {
     files.close(file_number::WAVE);
   }
-  if (!files.open(file_number::WAVE, fileName, FileMode::Binary)) raiseRuntimeError();
+  openOrRaise(machine.pc, file_number::WAVE, fileName, FileMode::Binary);
 }
 
 }  // namespace

@@ -4,20 +4,22 @@
 // error screen with the errorContext then in force.
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace kemt {
 
 struct RuntimeError {
-  std::string hostReason;  // the host's words where a failure of the host caused it
+  // What went wrong in plain words, where the system knows more than the
+  // fixed text of the screen: "X is not a note, at character 4", or the
+  // host's words for a failed write. Empty where the fixed text says it all.
+  std::string reason;
 };
 
-[[noreturn]] inline void raiseRuntimeError() { throw RuntimeError{}; }
-// A run-time error that a failure of the host caused, such as a full disk:
-// the screen is the same, and the line on the terminal names the reason.
-[[noreturn]] inline void raiseRuntimeError(std::string hostReason) {
-  throw RuntimeError{std::move(hostReason)};
-}
+// A run-time error with its reason: the screen shows only the context, and
+// the line on the terminal and the dump name the reason too. Out of line,
+// marked cold and taking a plain text as well, so that the commands' fast
+// paths carry only an unlikely call where they may fail.
+[[noreturn, gnu::cold]] void raiseRuntimeError(std::string reason);
+[[noreturn, gnu::cold]] void raiseRuntimeError(const char* reason);
 
 // The text the fatal error screen shows: a fixed message and, for some, a
 // file name or command appended. Assigned before every risky operation and

@@ -50,6 +50,7 @@ class Machine {
   KeyText lastKey;
   bool unknownCommandMode = false;
   ErrorContext errorContext;
+  std::string errorReason;  // the reason of the run-time error that ended the run, in plain words
   float calcResult = 0;
   std::int64_t commandsFetched = 0;  // every command line interpretStep fetched, empty ones included
   CommandTrace* trace = nullptr;     // when set, every command executed is traced there

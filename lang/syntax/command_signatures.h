@@ -24,6 +24,15 @@ enum class OperandKind : std::uint8_t {
   TextTarget,    // VAR5 to VAR7 receive the result
   AnyTarget,     // any variable receives the result
   CompareRight,  // IF=THEN's right side: compared as text, and rounded as a number too
+  MusicText,     // a music string, played as written
+  // Integers, as Integer, of which only some values are meaningful:
+  Colour,        // a palette index, 0 to 255 in the modes with the most colours
+  ScreenMode,    // a screen mode: 0 to 4, or 7 and above
+  PaletteLevel,  // a palette colour component, 0 to 63
+  PaletteEntry,  // a palette entry, 0 to 255 in the modes with the most colours
+  WindowStyle,   // a window style, 1 to 4
+  Duration,      // a tone's length in clock ticks, 0 or more
+  TextPlace,     // a text row or column, counted from 1
 };
 
 // Where execution goes on after a command.

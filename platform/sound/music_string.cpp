@@ -32,6 +32,34 @@ double soundingFraction(Articulation articulation) {
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
+// The numbers each element takes, for telling what is wrong with one.
+struct ElementNumber {
+  char element;
+  const char* meaning;
+  int low, high;
+};
+constexpr ElementNumber ELEMENT_NUMBERS[] = {
+    {'O', "octave", 0, MusicSettings::MAX_OCTAVE},
+    {'L', "length", MusicSettings::MIN_LENGTH, MusicSettings::MAX_LENGTH},
+    {'N', "note number", 0, MAX_NOTE_NUMBER},
+    {'P', "pause length", 1, MAX_NOTE_LENGTH},
+    {'T', "tempo", MusicSettings::MIN_TEMPO, MusicSettings::MAX_TEMPO},
+};
+constexpr ElementNumber NOTE_LENGTH{'A', "length", 1, MAX_NOTE_LENGTH};
+
+const ElementNumber& numberOfElement(char element) {
+  for (const ElementNumber& entry : ELEMENT_NUMBERS) {
+    if (entry.element == element) return entry;
+  }
+  return NOTE_LENGTH;  // a note letter's own length
+}
+
+// A character as a reader sees it: itself when printable, else its code.
+std::string shownCharacter(char c) {
+  if (c > ' ' && c < 127) return std::string(1, c);
+  return "the character of code " + std::to_string(int(static_cast<unsigned char>(c)));
+}
+
 // Reads the text element by element, blanks skipped wherever they stand.
 class Reader {
  public:
@@ -209,6 +237,40 @@ double noteFrequencyHz(int noteNumber) {
 
 MusicString parseMusicString(std::string_view text, const MusicSettings& start) {
   return Interpreter(text, start).run();
+}
+
+std::string musicStringFault(std::string_view text, MusicStringError error, std::size_t errorOffset) {
+  if (error == MusicStringError::None || errorOffset >= text.size()) return {};
+  const char element = upper(text[errorOffset]);
+  const std::string_view rest = text.substr(errorOffset + 1);
+  std::string fault;
+  switch (error) {
+    case MusicStringError::None:
+      return {};
+    case MusicStringError::UnknownElement:
+      if (element == 'M') {
+        const std::size_t letter = rest.find_first_not_of(' ');
+        fault = letter == std::string_view::npos
+                    ? "M without one of N, L, S, F and B after it"
+                    : "M" + shownCharacter(upper(rest[letter])) + " is none of MN, ML, MS, MF and MB";
+      } else {
+        fault = shownCharacter(element) + " is not a note";
+      }
+      break;
+    case MusicStringError::NumberMissing:
+      fault = std::string(1, element) + " without its " + numberOfElement(element).meaning;
+      break;
+    case MusicStringError::NumberOutOfRange: {
+      const ElementNumber& range = numberOfElement(element);
+      const std::size_t first = std::min(rest.find_first_of("0123456789"), rest.size());
+      const std::string_view digits = rest.substr(first, rest.find_first_not_of("0123456789", first) - first);
+      fault = "the " + std::string(range.meaning) + " of " + std::string(1, element) + ", " +
+              std::string(digits) + ", is outside " + std::to_string(range.low) + " to " +
+              std::to_string(range.high);
+      break;
+    }
+  }
+  return fault + ", at character " + std::to_string(errorOffset + 1);
 }
 
 }  // namespace kemt

@@ -5,6 +5,7 @@
 // to the notes it plays and the music settings it leaves; a bad string is
 // an error value, never an exception.
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -67,5 +68,9 @@ double noteFrequencyHz(int noteNumber);
 // settings read so far are returned with the error; the caller decides
 // whether any of it counts.
 MusicString parseMusicString(std::string_view text, const MusicSettings& start);
+
+// What is wrong with a text that parsed to an error, in plain words and with
+// where it stands: "X is not a note, at character 4". Empty without an error.
+std::string musicStringFault(std::string_view text, MusicStringError error, std::size_t errorOffset);
 
 }  // namespace kemt

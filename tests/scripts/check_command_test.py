@@ -35,6 +35,8 @@ def main():
         warned.write_bytes(b"SETCOL\r\nabc\r\nCLOSE\r\nREPAIR\r\nCLOSE\r\n")
         bad = folder / "BAD.OS"
         bad.write_bytes(b"GOTO\r\nnowhere\n")
+        mistyped = folder / "MISTYPED.OS"
+        mistyped.write_bytes(b"GOTTO\r\nPLAY\r\nCEGXC\r\nCLOSE\r\nREPAIR\r\nCLOSE\r\n")
 
         status, lines, _ = check(kemt, good)
         expect(status == 0 and lines == [], f"a clean program: status {status}, {lines}")
@@ -43,6 +45,13 @@ def main():
         expect(status == 0 and lines == [f"{warned}:2: warning: 'abc' is no number (nor VAR1 to VAR4 or "
                                           "SETCOL): SETCOL reads it as 0"],
                f"warnings only: status {status}, {lines}")
+
+        status, lines, _ = check(kemt, mistyped)
+        expect(status == 1 and lines == [
+            f"{mistyped}:1: warning: 'GOTTO' is no command, and no jump lands on it as a label: the line does "
+            "nothing; did you mean GOTO?",
+            f"{mistyped}:3: error: PLAY 'CEGXC': X is not a note, at character 4: a fatal error"],
+            f"a mistyped keyword and a bad music string: status {status}, {lines}")
 
         status, lines, _ = check(kemt, bad, good)
         expect(status == 1, f"an error gives status 1, not {status}")

@@ -111,6 +111,32 @@ TEST(ProgramChecker, ReportsWhatEachBadProgramHolds) {
        {"IF=THEN", "VAR5", "40000", "ENDIF", "CLOSE"},
        {{3, E, "IF=THEN rounds its right side '40000'"}}},
       {"captured calls are no unknown commands", {"ENUNKCOM", "MYCMD'2", "a", "b", "CLOSE"}, {}},
+      {"music strings the speaker cannot play, and one it can",
+       {"PLAY", "CEGXC", "PLAY", "t120 o3 l8 c d e.", "PLAY", "O9", "PLAY", "VAR5", "CLOSE"},
+       {{2, E, "PLAY 'CEGXC': X is not a note, at character 4: a fatal error"},
+        {6, E, "the octave of O, 9, is outside 0 to 6"},
+        {8, E, "V is not a note, at character 1: a fatal error; PLAY plays its line as written, not the text of VAR5"}}},
+      {"values outside what a command's operand means",
+       {"INITSCREEN", "5", "INITSCREEN", "-1", "INITSCREEN", "12", "INITPAL", "64", "0", "63", "256",
+        "WINSTYLE", "0", "WINSTYLE", "4", "SETCOL", "256", "LINE", "0", "0", "9", "9", "-1", "LOCATE", "", "0", "80",
+        "SOUND", "440", "-1", "SOUND", "440", "0", "FILL", "0", "0", "VAR1", "CLOSE"},
+       {{2, E, "INITSCREEN '5' names no screen mode"},
+        {4, E, "INITSCREEN '-1' names no screen mode"},
+        {8, E, "INITPAL '64' is outside the palette levels 0 to 63: a fatal error"},
+        {11, E, "INITPAL '256' is no palette entry of any screen mode"},
+        {13, W, "WINSTYLE '0' is none of the window styles 1 to 4"},
+        {17, W, "SETCOL '256' is no colour"},
+        {23, W, "LINE '-1' is no colour"},
+        {26, E, "LOCATE '0' is off every text screen"},
+        {30, E, "SOUND '-1' is below 0"}}},
+      {"a mistyped keyword one edit from exactly one keyword",
+       {"GOTTO", "CLSOE", "REPAR", "LINEB", "PRINT", "MOVE=2", "CLOSE"},
+       {{1, W, "the line does nothing; did you mean GOTO?"},
+        {2, W, "did you mean CLOSE?"},
+        {3, W, "did you mean REPAIR?"},
+        {4, W, "'LINEB' is no command, and no jump lands on it as a label: the line does nothing"},
+        {5, W, "'PRINT' is no command"},
+        {6, W, "'MOVE=2' is no command"}}},
   };
   for (const Case& c : cases) {
     const std::vector<Finding> findings = checkProgram(textOf(c));
@@ -125,6 +151,16 @@ TEST(ProgramChecker, ReportsWhatEachBadProgramHolds) {
       EXPECT_NE(findings[i].text.find(c.findings[i].textPart), std::string::npos) << c.name << "\n" << all;
     }
   }
+}
+
+// A suggestion only where the line stands as a command: a jump into the
+// operands of a command reaches lines the author wrote as operands.
+TEST(ProgramChecker, SuggestsNoKeywordForALineWrittenAsAnOperand) {
+  Case c{"", {"GOTO", "mid", "LOCATE", "MID", "CLOSSE", "1", "CLOSE"}, {}};
+  std::string all;
+  for (const Finding& f : checkProgram(textOf(c))) all += std::to_string(f.lineNumber) + ": " + f.text + "\n";
+  EXPECT_NE(all.find("5: 'CLOSSE' is no command"), std::string::npos) << all;
+  EXPECT_EQ(all.find("did you mean"), std::string::npos) << all;
 }
 
 }  // namespace

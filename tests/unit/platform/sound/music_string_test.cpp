@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/sound/music_string.h"
@@ -102,6 +103,31 @@ TEST(PlatformMusicString, BadElementsAreErrorsWithTheirPlace) {
     const MusicString music = parseMusicString(test.text, MusicSettings{});
     EXPECT_EQ(music.error, test.error);
     EXPECT_EQ(music.errorOffset, test.offset);
+  }
+}
+
+// What the terminal says about a bad string: the element in plain words and
+// its place counted from 1, blanks included.
+TEST(PlatformMusicString, AFaultSaysWhatIsWrongAndWhere) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"CEGXC", "X is not a note, at character 4"},
+      {"c d xa", "X is not a note, at character 5"},
+      {"L4.", ". is not a note, at character 3"},
+      {std::string_view("C\x01", 2), "the character of code 1 is not a note, at character 2"},
+      {"C MX", "MX is none of MN, ML, MS, MF and MB, at character 3"},
+      {"M ", "M without one of N, L, S, F and B after it, at character 1"},
+      {"C L", "L without its length, at character 3"},
+      {"T-1", "T without its tempo, at character 1"},
+      {"O7", "the octave of O, 7, is outside 0 to 6, at character 1"},
+      {"A C#65", "the length of C, 65, is outside 1 to 64, at character 3"},
+      {"N 85", "the note number of N, 85, is outside 0 to 84, at character 1"},
+      {"T256", "the tempo of T, 256, is outside 32 to 255, at character 1"},
+      {"CDE", ""},
+  };
+  for (const auto& [text, fault] : cases) {
+    SCOPED_TRACE(text);
+    const MusicString music = parseMusicString(text, MusicSettings{});
+    EXPECT_EQ(musicStringFault(text, music.error, music.errorOffset), fault);
   }
 }
 
