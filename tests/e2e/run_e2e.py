@@ -110,7 +110,9 @@ import wave
 import zlib
 from pathlib import Path
 
-RUN_TIMEOUT_SECONDS = 15
+# A run that takes longer hangs: far above what any case takes alone, so that
+# a machine busy with other tests (the sanitized build, a two-core machine) does not fail one.
+RUN_TIMEOUT_SECONDS = 60
 # The dump holds 32-bit floats exactly, so a float written as a decimal matches closely.
 ABS_TOLERANCE = 1e-6
 REL_TOLERANCE = 1e-6
