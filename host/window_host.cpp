@@ -32,6 +32,9 @@ constexpr std::uint64_t PACED_SERVICE_TURNS = 128;
 constexpr std::chrono::milliseconds PACED_SERVICE_INTERVAL{2};
 constexpr std::uint32_t FRAME_INTERVAL_MS = 16;          // presents at most at about 60 Hz
 constexpr std::uint32_t LONGEST_SLEEP_MS = 10;
+// With a sound device, a waiting window wakes this often to feed it: the
+// device takes 10 ms at a time, and fed in small steps its queue stays short.
+constexpr std::uint32_t SOUND_FEED_INTERVAL_MS = 2;
 constexpr std::uint32_t PAUSED_LOOK_MS = 20;       // how often a paused window looks at its events
 constexpr std::uint32_t SPEED_SHOWN_MS = 3'000;    // how long the title shows a new speed
 constexpr PixelSize TEXT_SCREEN{640, 400};  // what the window shows first
@@ -162,6 +165,7 @@ struct WindowHost::Window {
   ~Window() {
     inspector.close();
     stopRecording();
+    if (statistics == FrameStatistics::Report && device) reportSound(device->statistics());
     device.reset();
     if (statistics == FrameStatistics::Report) {
       const double seconds = double(SDL_GetTicks() - openedMs) / 1000.0;
@@ -176,6 +180,29 @@ struct WindowHost::Window {
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
   }
+
+  // Says what the sound device was given: frames per second and the queue's level.
+  void reportSound(const AudioQueueStatistics& sound) const {
+    const double seconds = double(SDL_GetTicks() - openedMs) / 1000.0;
+    const std::vector<std::uint32_t>& levels = sound.levelCountsByMillisecond;
+    std::uint64_t looks = 0;
+    for (const std::uint32_t count : levels) looks += count;
+    std::size_t lowest = levels.size(), median = 0, seen = 0;
+    for (std::size_t level = 0; level < levels.size(); ++level) {
+      if (levels[level] == 0) continue;
+      lowest = std::min(lowest, level);
+      seen += levels[level];
+      if (median == 0 && seen * 2 >= looks) median = level;
+    }
+    std::cerr << "kemt: " << sound.framesQueued << " sound frames queued in " << seconds << " s ("
+              << (seconds > 0 ? double(sound.framesQueued) / seconds : 0.0) << " per second); the queue held "
+              << (looks ? lowest : 0) << " to " << (looks ? levels.size() - 1 : 0) << " ms (median " << median
+              << " ms) before new frames; " << sound.framesPadded << " frames padded, " << sound.framesDropped
+              << " dropped, " << sound.framesRepeated << " repeated\n";
+  }
+
+  // The longest a waiting window sleeps before it looks again.
+  std::uint32_t longestSleepMs() const { return device ? SOUND_FEED_INTERVAL_MS : LONGEST_SLEEP_MS; }
 
   // Ends the run when a stop is due or machine time reached --until.
   void checkEnd(const Pc& pc) const {
@@ -372,7 +399,7 @@ struct WindowHost::Window {
       const std::int64_t aheadMicros = pc.clock.nowMicros() - pc.clock.hostMicros();
       if (aheadMicros <= 0) return;
       std::this_thread::sleep_for(
-          std::chrono::microseconds(std::min<std::int64_t>(aheadMicros, LONGEST_SLEEP_MS * 1000)));
+          std::chrono::microseconds(std::min<std::int64_t>(aheadMicros, longestSleepMs() * 1000)));
       stop.haltIfDue();
       pumpEvents(pc);
       feedAudio(pc);
@@ -573,7 +600,7 @@ std::int64_t WindowHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) 
     window_->present(pc);
     const std::int64_t now = pc.clock.nowMicros();
     if ((input && wake == WakeOn::InputOrDeadline) || now >= deadlineMicros) break;
-    std::int64_t sleepMicros = std::min<std::int64_t>(deadlineMicros - now, LONGEST_SLEEP_MS * 1000);
+    std::int64_t sleepMicros = std::min<std::int64_t>(deadlineMicros - now, window_->longestSleepMs() * 1000);
     sleepMicros = std::min(sleepMicros, window_->input->nextMicros() - now);
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, int(std::max<std::int64_t>(sleepMicros / 1000, 1)))) {
