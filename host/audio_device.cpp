@@ -4,11 +4,14 @@
 
 #include <algorithm>
 
+#include "host/alsa_messages.h"
 #include "platform/sound/audio_mixer.h"
 
 namespace kemt {
 
 std::unique_ptr<AudioDevice> AudioDevice::open(std::string& error) {
+  // A host without sound is said in the window's own line, not in ALSA's.
+  const QuietAlsaMessages quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;
