@@ -29,7 +29,7 @@ std::unique_ptr<AudioDevice> AudioDevice::open(std::string& error) {
     return nullptr;
   }
   std::unique_ptr<AudioDevice> opened(new AudioDevice(device));
-  const std::vector<std::int16_t> silence(REFILL_FRAMES, 0);
+  const std::vector<std::int16_t> silence(opened->control_.refillFrames(), 0);
   SDL_QueueAudio(device, silence.data(), std::uint32_t(silence.size() * sizeof(std::int16_t)));
   SDL_PauseAudioDevice(device, 0);
   return opened;
@@ -62,9 +62,10 @@ void AudioDevice::play(std::span<const std::int16_t> frames) {
     spreadChanges(kept, correction.leaveOutFrames, correction.repeatFrames, corrected_);
     kept = corrected_;
   }
-  const std::size_t afterDrop = frames.size() - correction.dropFrames;
-  statistics_.framesDropped += correction.dropFrames + (afterDrop > kept.size() ? afterDrop - kept.size() : 0);
-  statistics_.framesRepeated += kept.size() > afterDrop ? kept.size() - afterDrop : 0;
+  statistics_.machineFrames += frames.size();
+  statistics_.framesCut += correction.dropFrames;
+  statistics_.framesLeftOut += correction.leaveOutFrames;
+  statistics_.framesRepeated += correction.repeatFrames;
   if (kept.empty()) return;
   SDL_QueueAudio(device_, kept.data(), std::uint32_t(kept.size_bytes()));
   statistics_.framesQueued += kept.size();

@@ -24,9 +24,11 @@ enum class AudioPlayback {
 
 // What the device was given, for the window's statistics.
 struct AudioQueueStatistics {
-  std::uint64_t framesQueued = 0;    // handed to the device, padding and repeats included
-  std::uint64_t framesPadded = 0;    // held at the last level after the queue all but ran dry
-  std::uint64_t framesDropped = 0;   // cut after a stall or left out
+  std::uint64_t machineFrames = 0;  // the machine's frames offered
+  std::uint64_t framesQueued = 0;   // handed to the device, padding and repeats included
+  std::uint64_t framesPadded = 0;   // held at the last level after the queue all but ran dry
+  std::uint64_t framesCut = 0;      // the machine's frames not played after a stall
+  std::uint64_t framesLeftOut = 0;  // single frames left out to follow the device
   std::uint64_t framesRepeated = 0;
   // How often the queue, before new frames joined it, held each whole millisecond of frames.
   std::vector<std::uint32_t> levelCountsByMillisecond;

@@ -7,14 +7,18 @@ namespace kemt {
 QueueCorrection QueueLevelControl::correctionFor(std::size_t queuedFrames, std::size_t newFrames) {
   const std::size_t total = queuedFrames + newFrames;
   // After a stall the levels jumped: the trough is measured anew from the refill on.
-  if (total > FLOODED_FRAMES) {
+  if (total > refillFrames() + FLOOD_FRAMES) {
     restartWindow();
-    return {.dropFrames = std::min(total - REFILL_FRAMES, newFrames)};
+    return {.dropFrames = std::min(total - refillFrames(), newFrames)};
   }
   if (total < DRY_FRAMES) {
+    target_ = std::min(target_ + DEEPEN_FRAMES, DEEPEST_TROUGH_FRAMES);
+    steadyFrames_ = 0;
+    steadyLowest_ = SIZE_MAX;
     restartWindow();
-    return {.padFrames = REFILL_FRAMES - total};
+    return {.padFrames = refillFrames() - total};
   }
+  steadyFrames_ += newFrames;
   observe(queuedFrames, newFrames);
   if (drift_ == Drift::Steady) return {};
   changeCarry_ += newFrames;
@@ -30,12 +34,21 @@ void QueueLevelControl::observe(std::size_t queuedFrames, std::size_t newFrames)
   if (windowFrames_ < TROUGH_WINDOW_FRAMES) return;
   const std::size_t trough = windowLowest_;
   restartWindow();
-  if (trough > HIGHEST_TROUGH_FRAMES) {
+  steadyLowest_ = std::min(steadyLowest_, trough);
+  if (steadyFrames_ >= STEADY_FRAMES) {
+    // The room the deepest dip left unused, halved so that the target settles just above the dips.
+    if (steadyLowest_ > SHORTEST_TROUGH_FRAMES) {
+      target_ -= std::min((steadyLowest_ - SHORTEST_TROUGH_FRAMES) / 2, target_ - SHORTEST_TROUGH_FRAMES);
+    }
+    steadyFrames_ = 0;
+    steadyLowest_ = SIZE_MAX;
+  }
+  if (trough > target_ + HIGH_BAND_FRAMES) {
     drift_ = Drift::LeavingOut;
-  } else if (trough < LOWEST_TROUGH_FRAMES) {
+  } else if (trough + LOW_BAND_FRAMES < target_) {
     drift_ = Drift::Repeating;
-  } else if ((drift_ == Drift::LeavingOut && trough <= TARGET_TROUGH_FRAMES) ||
-             (drift_ == Drift::Repeating && trough >= TARGET_TROUGH_FRAMES)) {
+  } else if ((drift_ == Drift::LeavingOut && trough <= target_) ||
+             (drift_ == Drift::Repeating && trough >= target_)) {
     drift_ = Drift::Steady;
   }
 }

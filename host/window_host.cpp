@@ -194,11 +194,13 @@ struct WindowHost::Window {
       seen += levels[level];
       if (median == 0 && seen * 2 >= looks) median = level;
     }
-    std::cerr << "kemt: " << sound.framesQueued << " sound frames queued in " << seconds << " s ("
-              << (seconds > 0 ? double(sound.framesQueued) / seconds : 0.0) << " per second); the queue held "
-              << (looks ? lowest : 0) << " to " << (looks ? levels.size() - 1 : 0) << " ms (median " << median
-              << " ms) before new frames; " << sound.framesPadded << " frames padded, " << sound.framesDropped
-              << " dropped, " << sound.framesRepeated << " repeated\n";
+    const auto perSecond = [seconds](std::uint64_t frames) { return seconds > 0 ? double(frames) / seconds : 0.0; };
+    std::cerr << "kemt: sound: " << sound.machineFrames << " frames from the machine and " << sound.framesQueued
+              << " queued on the device in " << seconds << " s (" << perSecond(sound.machineFrames) << " and "
+              << perSecond(sound.framesQueued) << " per second); the queue held " << (looks ? lowest : 0) << " to "
+              << (looks ? levels.size() - 1 : 0) << " ms (median " << median << " ms) before new frames; "
+              << sound.framesPadded << " frames padded, " << sound.framesCut << " cut after stalls, "
+              << sound.framesLeftOut << " left out and " << sound.framesRepeated << " repeated to follow the device\n";
   }
 
   // The longest a waiting window sleeps before it looks again.

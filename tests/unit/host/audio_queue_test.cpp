@@ -3,23 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace kemt {
 namespace {
 
 TEST(AudioQueueTest, AStallIsRefilledOrCutAtOnceAndASteadyQueueIsLeftAlone) {
+  const std::size_t refill = SHORTEST_TROUGH_FRAMES + DEVICE_BUFFER_FRAMES / 2;
   struct Case {
     std::size_t queued, added;
     QueueCorrection expected;
   };
   const Case cases[] = {
-      {TARGET_TROUGH_FRAMES, 88, {}},                                    // steady: a service's worth joins
-      {FLOODED_FRAMES - 100, 100, {}},                                   // at the flood level, still kept
-      {0, 4410, {.dropFrames = 4410 - REFILL_FRAMES}},                   // after a stall: only the newest play
-      {5000, 88, {.dropFrames = 88}},                                    // far too much queued: the new frames go
-      {100, 88, {.padFrames = REFILL_FRAMES - 188}},                     // running dry: held up to the refill
-      {0, 0, {.padFrames = REFILL_FRAMES}},
+      {SHORTEST_TROUGH_FRAMES, 88, {}},                  // steady: a service's worth joins
+      {refill + FLOOD_FRAMES - 100, 100, {}},            // at the flood level, still kept
+      {SHORTEST_TROUGH_FRAMES, 4410, {}},                // a busy machine's jump of 100 ms: kept
+      {0, 13230, {.dropFrames = 13230 - refill}},        // after a stall: only the newest play
+      {8000, 88, {.dropFrames = 88}},                    // far too much queued: the new frames go
+      {100, 88, {.padFrames = refill + DEEPEN_FRAMES - 188}},  // running dry: held up to a deeper refill
+      {0, 0, {.padFrames = refill + DEEPEN_FRAMES}},
   };
   for (const Case& c : cases) {
     QueueLevelControl control;
@@ -31,41 +34,81 @@ TEST(AudioQueueTest, AStallIsRefilledOrCutAtOnceAndASteadyQueueIsLeftAlone) {
 }
 
 // A device whose clock runs apart from the host's by `drift` takes a buffer
-// every 10 ms of its own time while the window adds the machine's frames
-// every 2 ms of host time, for a minute. Once settled the queue never runs
-// dry, never needs a stall's correction and keeps its trough within bounds.
-TEST(AudioQueueTest, TheQueueFollowsADriftingDeviceWithoutRunningDryOrGrowing) {
-  for (const double drift : {-0.015, -0.009, 0.0, 0.004, 0.009, 0.015}) {
-    QueueLevelControl control;
-    std::int64_t queued = std::int64_t(REFILL_FRAMES), framesTaken = 0;
-    const std::int64_t pullMicros = std::int64_t(10'000 * (1 + drift));
-    std::int64_t nextPull = pullMicros, underruns = 0, stallCorrections = 0, changes = 0;
-    std::int64_t lowestAfterPull = INT64_MAX, highest = 0;
-    constexpr std::int64_t SETTLED_MICROS = 10'000'000;
-    for (std::int64_t micros = 2'000; micros <= 60'000'000; micros += 2'000) {
-      while (nextPull <= micros) {
-        if (queued < std::int64_t(DEVICE_BUFFER_FRAMES)) ++underruns;
+// every 10 ms of its own time; every 2 ms of host time the window adds the
+// frames of the machine time that passed (`machineMicros` of host time).
+struct QueueRun {
+  explicit QueueRun(double drift) : pullMicros(std::int64_t(10'000 * (1 + drift))), nextPull(pullMicros) {}
+
+  // Runs up to host time `untilMicros`, counting what happens after `countFromMicros`.
+  void runUntil(std::int64_t untilMicros, std::int64_t countFromMicros,
+                const std::function<std::int64_t(std::int64_t)>& machineMicros) {
+    for (; hostMicros <= untilMicros; hostMicros += 2'000) {
+      const bool counted = hostMicros > countFromMicros;
+      while (nextPull <= hostMicros) {
+        if (counted && queued < std::int64_t(DEVICE_BUFFER_FRAMES)) ++underruns;
         queued = std::max<std::int64_t>(queued - std::int64_t(DEVICE_BUFFER_FRAMES), 0);
-        if (nextPull > SETTLED_MICROS) lowestAfterPull = std::min(lowestAfterPull, queued);
+        if (counted) lowestAfterPull = std::min(lowestAfterPull, queued);
         nextPull += pullMicros;
       }
-      const std::int64_t frames = micros * 44'100 / 1'000'000 - framesTaken;
+      const std::int64_t frames = machineMicros(hostMicros) * 44'100 / 1'000'000 - framesTaken;
       framesTaken += frames;
       const QueueCorrection correction = control.correctionFor(std::size_t(queued), std::size_t(frames));
       queued += frames - std::int64_t(correction.dropFrames) + std::int64_t(correction.padFrames) -
                 std::int64_t(correction.leaveOutFrames) + std::int64_t(correction.repeatFrames);
-      if (micros <= SETTLED_MICROS) continue;
+      if (!counted) continue;
       highest = std::max(highest, queued);
       stallCorrections += correction.dropFrames + correction.padFrames > 0;
       changes += std::int64_t(correction.leaveOutFrames + correction.repeatFrames);
     }
-    EXPECT_EQ(underruns, 0) << "drift " << drift;
-    EXPECT_EQ(stallCorrections, 0) << "drift " << drift;
-    EXPECT_GE(lowestAfterPull, std::int64_t(LOWEST_TROUGH_FRAMES) - 100) << "drift " << drift;
-    EXPECT_LE(highest, std::int64_t(HIGHEST_TROUGH_FRAMES + DEVICE_BUFFER_FRAMES + 200)) << "drift " << drift;
-    // The changes make up for the drift and hardly more: 50 s at 44100 frames a second.
-    EXPECT_LE(changes, std::int64_t(50 * 44'100 * (std::abs(drift) + 0.002))) << "drift " << drift;
   }
+
+  QueueLevelControl control;
+  const std::int64_t pullMicros;
+  std::int64_t nextPull, hostMicros = 2'000;
+  std::int64_t queued = std::int64_t(SHORTEST_TROUGH_FRAMES + DEVICE_BUFFER_FRAMES / 2), framesTaken = 0;
+  std::int64_t underruns = 0, stallCorrections = 0, changes = 0;
+  std::int64_t lowestAfterPull = INT64_MAX, highest = 0;
+};
+
+std::int64_t onTime(std::int64_t hostMicros) { return hostMicros; }
+
+// Once settled the queue never runs dry, never needs a stall's correction,
+// keeps its trough at the shortest target and changes hardly more frames than the drift asks.
+TEST(AudioQueueTest, TheQueueFollowsADriftingDeviceWithoutRunningDryOrGrowing) {
+  for (const double drift : {-0.015, -0.009, 0.0, 0.004, 0.009, 0.015}) {
+    QueueRun run(drift);
+    run.runUntil(60'000'000, 10'000'000, onTime);
+    EXPECT_EQ(run.underruns, 0) << "drift " << drift;
+    EXPECT_EQ(run.stallCorrections, 0) << "drift " << drift;
+    EXPECT_EQ(run.control.targetTroughFrames(), SHORTEST_TROUGH_FRAMES) << "drift " << drift;
+    EXPECT_GE(run.lowestAfterPull, std::int64_t(SHORTEST_TROUGH_FRAMES - LOW_BAND_FRAMES) - 100) << "drift " << drift;
+    EXPECT_LE(run.highest, std::int64_t(SHORTEST_TROUGH_FRAMES + HIGH_BAND_FRAMES + DEVICE_BUFFER_FRAMES + 200))
+        << "drift " << drift;
+    EXPECT_LE(run.changes, std::int64_t(50 * 44'100 * (std::abs(drift) + 0.002))) << "drift " << drift;
+  }
+}
+
+// A busy machine whose time falls behind the host's by 5 % until it is 90 ms
+// behind and then jumps to the host's: after the first seconds its sound
+// plays on without running dry and without a cut, and once the machine
+// keeps time again the queue comes back to about the shortest target.
+TEST(AudioQueueTest, AMachineThatLagsAndCatchesUpDeepensTheQueueAndItComesBackWhenSteady) {
+  const auto lagging = [](std::int64_t hostMicros) {
+    const std::int64_t sinceJump = hostMicros % 1'800'000;  // 5 % of 1.8 s is 90 ms
+    return hostMicros - sinceJump / 20;
+  };
+  QueueRun run(0.004);
+  run.runUntil(40'000'000, 10'000'000, lagging);
+  EXPECT_EQ(run.underruns, 0);
+  EXPECT_EQ(run.stallCorrections, 0);
+  EXPECT_GT(run.control.targetTroughFrames(), SHORTEST_TROUGH_FRAMES);
+  const std::int64_t lag = 40'000'000 - lagging(40'000'000);
+  run.highest = 0;
+  run.runUntil(80'000'000, 60'000'000, [lag](std::int64_t hostMicros) { return hostMicros - lag; });
+  EXPECT_EQ(run.underruns, 0);
+  EXPECT_EQ(run.stallCorrections, 0);
+  EXPECT_LE(run.control.targetTroughFrames(), SHORTEST_TROUGH_FRAMES + LOW_BAND_FRAMES);
+  EXPECT_LE(run.highest, std::int64_t(SHORTEST_TROUGH_FRAMES + HIGH_BAND_FRAMES + DEVICE_BUFFER_FRAMES + 200));
 }
 
 TEST(AudioQueueTest, ChangesAreSpreadEvenlyOverTheFrames) {
