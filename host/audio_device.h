@@ -1,10 +1,12 @@
 #pragma once
 // The host's sound output for the window: the machine's frames queued on an
-// SDL audio device (44100 Hz, mono, 16-bit). The machine's clock and the
-// device's clock tick apart a little, and the machine may stall; the queue
-// is held near a short target so that the sound stays under 60 ms behind
-// the machine and never runs dry while the machine waits or a window is
-// dragged.
+// SDL audio device (44100 Hz, mono, 16-bit) that takes 10 ms at a time.
+// The machine's clock and the device's clock tick apart a little, and the
+// machine may stall; host/audio_queue.h holds the queue at about 10 ms
+// between two of the device's buffers. Measured with SDL's disk audio
+// driver (bench/window_audio.sh), a key that starts a tone reaches the
+// device with the tone's first sample 28 to 29 ms later (the median); a real
+// device adds what its own buffers hold.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -187,18 +187,19 @@ struct WindowHost::Window {
     const std::vector<std::uint32_t>& levels = sound.levelCountsByMillisecond;
     std::uint64_t looks = 0;
     for (const std::uint32_t count : levels) looks += count;
-    std::size_t lowest = levels.size(), median = 0, seen = 0;
+    std::optional<std::size_t> lowest, median;
+    std::uint64_t seen = 0;
     for (std::size_t level = 0; level < levels.size(); ++level) {
       if (levels[level] == 0) continue;
-      lowest = std::min(lowest, level);
+      if (!lowest) lowest = level;
       seen += levels[level];
-      if (median == 0 && seen * 2 >= looks) median = level;
+      if (!median && seen * 2 >= looks) median = level;
     }
     const auto perSecond = [seconds](std::uint64_t frames) { return seconds > 0 ? double(frames) / seconds : 0.0; };
     std::cerr << "kemt: sound: " << sound.machineFrames << " frames from the machine and " << sound.framesQueued
               << " queued on the device in " << seconds << " s (" << perSecond(sound.machineFrames) << " and "
-              << perSecond(sound.framesQueued) << " per second); the queue held " << (looks ? lowest : 0) << " to "
-              << (looks ? levels.size() - 1 : 0) << " ms (median " << median << " ms) before new frames; "
+              << perSecond(sound.framesQueued) << " per second); the queue held " << lowest.value_or(0) << " to "
+              << (looks ? levels.size() - 1 : 0) << " ms (median " << median.value_or(0) << " ms) before new frames; "
               << sound.framesPadded << " frames padded, " << sound.framesCut << " cut after stalls, "
               << sound.framesLeftOut << " left out and " << sound.framesRepeated << " repeated to follow the device\n";
   }
