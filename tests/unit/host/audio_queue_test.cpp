@@ -102,7 +102,7 @@ TEST(AudioQueueTest, AMachineThatLagsAndCatchesUpDeepensTheQueueAndItComesBackWh
   EXPECT_EQ(run.underruns, 0);
   EXPECT_EQ(run.stallCorrections, 0);
   EXPECT_GT(run.control.targetTroughFrames(), SHORTEST_TROUGH_FRAMES);
-  const std::int64_t lag = 40'000'000 - lagging(40'000'000);
+  std::int64_t lag = 40'000'000 - lagging(40'000'000);  // the machine goes on this far behind
   run.highest = 0;
   run.runUntil(80'000'000, 60'000'000, [lag](std::int64_t hostMicros) { return hostMicros - lag; });
   EXPECT_EQ(run.underruns, 0);
