@@ -70,7 +70,7 @@ void runLoop(benchmark::State& state, int programs, Wave wave = Wave::Silent,
     options.events = kemt::parseEventScript("0 key SPACE\n", error);
     options.untilSeconds = 20;  // 10 microseconds of machine time per command: 2 million commands
     if (recording == Recording::On) options.recordFile = workspace.path() / "loop.rec";
-    std::string problem;
+    kemt::SessionError problem;
     const std::unique_ptr<kemt::Session> session = kemt::Session::create(std::move(options), problem);
     session->run();
     commands += session->machine().commandsFetched;

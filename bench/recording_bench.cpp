@@ -43,6 +43,7 @@ class StandInWindow final : public kemt::HostLink {
   std::int64_t idle(kemt::Pc& pc, std::int64_t, kemt::WakeOn) override { return service(pc); }
   void report(std::string_view) override {}
   bool canWaitForUser() const override { return true; }
+  bool endsRunWithoutInput(const kemt::Pc&) const override { return false; }
 
  private:
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();

@@ -3,19 +3,13 @@
 # the loads that once ran the window's clock ahead: a busy counting loop, a
 # loop of "DELAY", 19 busy programs, a program that repaints the whole
 # screen every round, and a wave with background music over a busy loop.
-# Each load runs twice, ending by --timeout after SHORT and after
-# SHORT + SECONDS of wall time; the difference of the machine times its
-# dumps give, over SECONDS, is machine seconds per wall second with the
-# start left out. The loads run side by side, each on its own display.
-# "ahead" is the long run's machine time minus its timeout: the machine's
-# clock starts when the run's wall time starts counting, so a positive
-# figure is machine time ahead of the host's.
+# Each load runs for SECONDS of wall time (--timeout), side by side, each
+# on its own display.
 #   bench/window_clock.sh [path/to/kemt] [seconds]
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
 kemt=$(realpath "${1:-$source/build/kemt}")
 seconds=${2:-60}
-short=4  # the start delay and the window's opening, with room to spare
 work=$(mktemp -d)
 servers=()
 trap 'kill "${servers[@]}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -38,7 +32,7 @@ make_load() {
       # 8-bit mono at 22050 Hz, a 441 Hz square, longer than the run.
       python3 -c "
 import struct, sys
-frames = 22050 * ($short + $seconds + 20)
+frames = 22050 * ($seconds + 20)
 data = bytes((0xC0 if (i // 25) % 2 else 0x40) for i in range(frames))
 header = b'RIFF' + struct.pack('<I', 36 + len(data)) + b'WAVEfmt ' + struct.pack('<IHHIIHH', 16, 1, 1, 22050, 22050, 1, 8) + b'data' + struct.pack('<I', len(data))
 open(sys.argv[1], 'wb').write(header + data)" "$folder/LONG.WAV"
@@ -46,20 +40,23 @@ open(sys.argv[1], 'wb').write(header + data)" "$folder/LONG.WAV"
   esac
 }
 
-# Machine seconds at the end of a run in the window that --timeout ends.
-machine_seconds_within() {
-  local load=$1 timeout=$2 display=$3
-  (cd "$work/$load" && SDL_AUDIODRIVER=dummy DISPLAY=$display "$kemt" --mute --timeout "$timeout" \
-      --dump "dump-$timeout.json" OS.OS >/dev/null 2>&1 || true)
-  python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["time"])' "$work/$load/dump-$timeout.json"
-}
-
+# One run of SECONDS of wall time; --frame-stats has the window say, at the
+# end, its machine time and the host time its clock followed, and how far
+# machine time was ever ahead of the host's at one of its turns.
 measure() {
-  local load=$1 display=$2 first last
-  first=$(machine_seconds_within "$load" $short "$display")
-  last=$(machine_seconds_within "$load" $((short + seconds)) "$display")
-  awk -v load="$load" -v first="$first" -v last="$last" -v span="$seconds" -v end=$((short + seconds)) \
-    'BEGIN { printf "%-9s %8.4f machine s per wall s over %d s, ahead at the end %+8.1f ms\n", load, (last - first) / span, span, (last - end) * 1000 }'
+  local load=$1 display=$2
+  (cd "$work/$load" && SDL_AUDIODRIVER=dummy DISPLAY=$display "$kemt" --mute --frame-stats \
+      --timeout "$seconds" OS.OS >/dev/null 2>"$work/$load.stderr" || true)
+  python3 - "$load" "$work/$load.stderr" <<'REPORT'
+import re, sys
+load, text = sys.argv[1], open(sys.argv[2]).read()
+found = re.search(r"machine time ([0-9.e+-]+) s after ([0-9.e+-]+) s of host time, at most ([0-9.e+-]+) ms ahead", text)
+if not found:
+    sys.exit(f"{load}: no clock statistics in {text!r}")
+machine, host, ahead = (float(value) for value in found.groups())
+print(f"{load:<9} {machine / host:8.4f} machine s per host s over {host:5.1f} s, at most {ahead:+6.2f} ms ahead, "
+      f"{(host - machine) * 1000:6.1f} ms behind at the end")
+REPORT
 }
 
 loads=(busy delay nineteen repaint sound)

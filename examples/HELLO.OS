@@ -1,3 +1,5 @@
+INITSCREEN
+0
 KEXEXEC
 counter.os
 BANNER
@@ -69,5 +71,7 @@ ASCIITEXT
 Goodbye.
 END
 REPAIR
+INITSCREEN
+0
 GOTO
 banner

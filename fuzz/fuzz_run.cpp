@@ -101,6 +101,7 @@ class BoundedHost final : public HostLink {
     if (verbose()) std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
   }
   bool canWaitForUser() const override { return false; }
+  bool endsRunWithoutInput(const Pc&) const override { return false; }
 
  private:
   void endWhenOutOfTurns(const Pc& pc) const {

@@ -7,12 +7,15 @@ namespace kemt::exit_status {
 
 constexpr int NORMAL = 0;
 constexpr int FATAL = 1;        // the run ended after the fatal error screen
-// Nothing ran: bad options, a file that cannot be read or created, no window.
+// Nothing ran: bad options, a file that cannot be read or created.
 constexpr int BAD_OPTIONS = 2;
 // A result asked for (--dump, --screenshot, --audio-out, --record, --trace,
 // --print-screen) could not be written whole when the run ended; this wins
 // over the status of the end.
 constexpr int NOT_WRITTEN = 3;
+// Nothing ran: the window could not be opened (no display), which a caller
+// may answer by running headless, as it would not answer bad options.
+constexpr int NO_WINDOW = 4;
 constexpr int TIMEOUT = 124;      // --timeout ended the run, as timeout(1) says
 constexpr int INTERRUPTED = 130;  // SIGINT ended the run: 128 + its number, as the shells say
 constexpr int TERMINATED = 143;   // SIGTERM ended the run

@@ -69,23 +69,17 @@ bool placeStartFiles(const kemt::CommandLineOptions& options, kemt::SessionOptio
     std::fprintf(stderr, "kemt: program file not found: %s\n", options.program.c_str());
     return false;
   }
-  if (options.fontFile) {
-    session.fontFile = *options.fontFile;
-  } else if (const auto font = kemt::findFont(drives, kemt::installedDataFolders())) {
-    session.fontFile = *font;
-  }
+  session.font = options.fontFile ? kemt::FontSource{*options.fontFile, {}}
+                                  : kemt::findFont(drives, kemt::installedDataFolders());
   return true;
 }
 
 // The font of a replay, found as the recorded run found it: on the recorded
 // drive C: first, then beside the installed program, unless --font names one.
 void placeFontOfReplay(const kemt::CommandLineOptions& options, kemt::SessionOptions& session) {
-  if (options.fontFile) {
-    session.fontFile = *options.fontFile;
-  } else if (const auto font = kemt::findFont(kemt::drivesOf(session.currentDirectory, session.drives),
-                                              kemt::installedDataFolders())) {
-    session.fontFile = *font;
-  }
+  session.font = options.fontFile ? kemt::FontSource{*options.fontFile, {}}
+                                  : kemt::findFont(kemt::drivesOf(session.currentDirectory, session.drives),
+                                                   kemt::installedDataFolders());
 }
 
 // Refuses, before the machine starts, a dump or screenshot file that could
@@ -190,12 +184,13 @@ int main(int argc, char** argv) {
 
   // A signal from here on, while the files are made, ends the run at its first turn.
   kemt::catchStopSignals();
-  std::string error;
-  const std::unique_ptr<kemt::Session> run = kemt::Session::create(std::move(session), error);
+  kemt::SessionError refusal;
+  const std::unique_ptr<kemt::Session> run = kemt::Session::create(std::move(session), refusal);
   if (!run) {
-    std::fprintf(stderr, "kemt: %s\n", error.c_str());
-    return BAD_OPTIONS;
+    std::fprintf(stderr, "kemt: %s\n", refusal.message.c_str());
+    return refusal.cause == kemt::SessionError::Cause::NoWindow ? kemt::exit_status::NO_WINDOW : BAD_OPTIONS;
   }
+  std::string error;
   std::unique_ptr<kemt::TraceFile> trace;
   if (options.traceFile) {
     trace = kemt::TraceFile::create(*options.traceFile, {options.traceSlot}, error);

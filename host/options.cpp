@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/exit_status.h"
+#include "host/help_layout.h"
 #include "host/installation.h"
 #include "host/time_limits.h"
 
@@ -122,6 +123,30 @@ const CLI::Validator SECONDS_VALUE(
     },
     "");
 
+// A whole number from `low` to `high`.
+CLI::Validator wholeNumberFrom(int low, int high) {
+  return CLI::Validator(
+      [low, high](std::string& text) {
+        int value = 0;
+        if (!CLI::detail::lexical_cast(text, value) || value < low || value > high) {
+          return "wants a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+                 ", not '" + text + "'";
+        }
+        return std::string{};
+      },
+      "");
+}
+
+// The name of a file that exists (not of a folder).
+const CLI::Validator EXISTING_FILE(
+    [](std::string& text) {
+      std::error_code error;
+      if (std::filesystem::is_directory(text, error)) return "wants a file, not the folder '" + text + "'";
+      if (!std::filesystem::exists(text, error)) return "wants a file that exists, not '" + text + "'";
+      return std::string{};
+    },
+    "");
+
 // The options as typed, before they are checked and converted.
 struct OptionTexts {
   CommandLineOptions options;
@@ -152,6 +177,7 @@ OptionGroups addGroups(CLI::App& app) {
 // Every option of kemt, bound to the texts it fills.
 void describeOptions(CLI::App& app, OptionTexts& texts) {
   CommandLineOptions& options = texts.options;
+  app.formatter(helpLayout());
   app.set_help_flag("-h,--help", "print the options and exit");
   app.set_version_flag("--version", kemtVersion(), "print the version and exit");
   app.add_option("PROGRAM", options.program,
@@ -163,10 +189,10 @@ void describeOptions(CLI::App& app, OptionTexts& texts) {
   const OptionGroups groups = addGroups(app);
 
   groups.running->add_option("--scale", options.scale,
-                             "with a window: show the screen at this whole scale "
-                             "(default: the largest that fits the display)")
+                             "with a window: show the screen at the whole scale N, 1 to 16, "
+                             "where it fits the display (default: the largest that fits)")
       ->type_name("N")
-      ->check(CLI::Range(1, 16).description(""));
+      ->check(wholeNumberFrom(1, 16));
   groups.running->add_option("--speed", texts.speedText,
                              "with a window: run N commands per second of host time, or max, as "
                              "fast as the host can (the default); 100000 is a headless run's pace")
@@ -176,7 +202,7 @@ void describeOptions(CLI::App& app, OptionTexts& texts) {
   groups.running->add_option("--font", options.fontFile,
                              "the font file to use instead of fontstd.fnt (default: on drive C:, "
                              "else beside the installed program)")
-      ->check(CLI::ExistingFile.description(""))
+      ->check(EXISTING_FILE)
       ->type_name("FILE");
   groups.running->add_option("--clock", texts.clockText,
                              "machine time of day at start, HH:MM:SS (headless default 12:00:00, "
@@ -205,8 +231,8 @@ void describeOptions(CLI::App& app, OptionTexts& texts) {
                             "run without a window or a sound device, on a virtual clock "
                             "(deterministic)");
   groups.headless->add_option("--events", options.eventsFile,
-                              "scripted input: TIME key|text|mouse ...")
-      ->check(CLI::ExistingFile.description(""))
+                              "read scripted input from FILE, one event a line: TIME key|text|mouse ...")
+      ->check(EXISTING_FILE)
       ->type_name("FILE");
   groups.headless->add_option("--until", options.untilSeconds,
                               "stop when machine time reaches SECONDS")
@@ -247,17 +273,19 @@ void describeOptions(CLI::App& app, OptionTexts& texts) {
   groups.tools->add_option("--replay", options.replayFile,
                            "run a recording again, headless, to the same end (against the same files)")
       ->type_name("FILE")
-      ->check(CLI::ExistingFile);
+      ->check(EXISTING_FILE);
   CLI::Option* trace = groups.tools->add_option(
       "--trace", options.traceFile,
       "write one line per command executed to FILE: time, slot, file:line, line counter, "
       "command, and where a jump landed")->type_name("FILE");
-  groups.tools->add_option("--trace-slot", options.traceSlot, "trace only the program in slot N")
+  groups.tools->add_option("--trace-slot", options.traceSlot,
+                           "with --trace: trace only the program in slot N, 1 to 20")
       ->type_name("N")
-      ->check(CLI::Range(1, 20))
+      ->check(wholeNumberFrom(1, 20))
       ->needs(trace);
   groups.tools->add_option("--check", options.checkFiles,
-                           "check program FILEs without running them; report FILE:LINE: error|warning: text")
+                           "check the program FILEs without running them, reporting each finding as "
+                           "FILE:LINE: error|warning: text")
       ->type_name("FILE")
       ->expected(1, -1);
   groups.tools->add_flag("--frame-stats", options.frameStatistics,
@@ -298,7 +326,8 @@ std::optional<int> parseInto(OptionTexts& texts, std::vector<std::string> words,
     return app.exit(call);
   } catch (const CLI::ParseError& error) {
     std::fprintf(stderr, "kemt: %s%s\nRun 'kemt --help' for the options.\n",
-                 source == OptionSource::Environment ? "in KEMT_OPTIONS: " : "", error.what());
+                 source == OptionSource::Environment ? "in KEMT_OPTIONS: " : "",
+                 plainParseError(error.what()).c_str());
     return BAD_OPTIONS;
   }
   if (source == OptionSource::Environment && texts.options.program != programBefore) {

@@ -110,6 +110,8 @@ Session::Session(SessionOptions options, std::unique_ptr<AudioFeed> audio, std::
   HostLink& frontEnd = recorder_ ? static_cast<HostLink&>(*recorder_) : *host_;
   pc_ = std::make_unique<Pc>(frontEnd, clockOf(options_), options_.currentDirectory, options_.hardware);
   if (recorder_) recorder_->attach(*pc_, *host_);
+  // A recording holds the buttons as the machine got them, held already.
+  if (options_.replay) pc_->input.holdButtons(ButtonHold::Off);
   for (const auto& [name, value] : options_.environment) pc_->environment.set(name, value);
   // The options checked the folders; one that vanished since leaves its drive unmapped.
   for (const auto& [letter, folder] : options_.drives) pc_->drives.mapDrive(letter, folder);
@@ -119,13 +121,13 @@ Session::Session(SessionOptions options, std::unique_ptr<AudioFeed> audio, std::
   if (audio_->writesFile() || options_.frontEnd == FrontEnd::Window) audio_->start(*pc_);
 }
 
-std::unique_ptr<Session> Session::create(SessionOptions options, std::string& error) {
+std::unique_ptr<Session> Session::create(SessionOptions options, SessionError& error) {
   std::unique_ptr<WaveFileWriter> file;
   if (options.audioOutFile) {
     std::string reason;
     file = WaveFileWriter::create(*options.audioOutFile, reason);
     if (!file) {
-      error = "cannot write the audio file " + options.audioOutFile->string() + " (" + reason + ")";
+      error.message = "cannot write the audio file " + options.audioOutFile->string() + " (" + reason + ")";
       return nullptr;
     }
   }
@@ -134,7 +136,8 @@ std::unique_ptr<Session> Session::create(SessionOptions options, std::string& er
   settleStart(options);
   std::unique_ptr<SessionRecorder> recorder;
   if (options.recordFile) {
-    recorder = SessionRecorder::create(*options.recordFile, recordingHeaderOf(options, clockOf(options)), error);
+    recorder = SessionRecorder::create(*options.recordFile, recordingHeaderOf(options, clockOf(options)),
+                                       error.message);
     if (!recorder) return nullptr;
   }
   if (options.frontEnd == FrontEnd::Headless || options.replay) {
@@ -148,7 +151,8 @@ std::unique_ptr<Session> Session::create(SessionOptions options, std::string& er
       options.reportFrames ? WindowHost::FrameStatistics::Report : WindowHost::FrameStatistics::Silent,
       options.playback, *audio, reason);
   if (!window) {
-    error = "cannot open a window (" + reason + ").\n      Use --headless to run without a window.";
+    error = {SessionError::Cause::NoWindow,
+             "cannot open a window (" + reason + ").\n      Use --headless to run without a window."};
     return nullptr;
   }
   WindowHost& host = *window;
@@ -164,7 +168,7 @@ SessionResult Session::run() {
   EndReason reason;
   {
     const TimeoutWatchdog watchdog(stop_.deadline());
-    reason = runMachine(*machine_, options_.commandTail, options_.fontFile);
+    reason = runMachine(*machine_, options_.commandTail, options_.font);
   }
   // A window's clock runs on while the run ends; its sound ends where the time was up.
   std::int64_t endMicros = pc_->clock.nowMicros();

@@ -16,6 +16,7 @@
 #include "host/window_host.h"
 #include "host/recording_format.h"
 #include "host/run_stop.h"
+#include "kernel/startup.h"
 #include "kernel/base/machine.h"
 #include "platform/clock.h"
 #include "platform/halt.h"
@@ -52,7 +53,7 @@ struct SessionOptions {
   WindowLayout window;            // with a window: its scale and whether it fills the display
   // With a window: the clock's fixed speed in commands per second; none: as fast as the host runs.
   std::optional<std::int64_t> speed;
-  std::filesystem::path fontFile;  // a host file for the font; empty: fontstd.fnt on drive C:
+  FontSource font;  // a host file for the font; none: fontstd.fnt on drive C:
   // Writes everything the machine receives from outside to this file (--record).
   std::optional<std::filesystem::path> recordFile;
   // Gives the machine what this recording received, in place of a front end (--replay).
@@ -68,6 +69,13 @@ struct SessionResult {
 
 class SessionRecorder;
 
+// Why a session could not be made, with a message for the user.
+struct SessionError {
+  enum class Cause { Files, NoWindow };
+  Cause cause = Cause::Files;  // a file that cannot be written, or a window that cannot be opened
+  std::string message;
+};
+
 class Session {
  public:
   // A headless session without an audio file, which can always be made.
@@ -75,7 +83,7 @@ class Session {
   // A session with the front end, the audio file and the recording the
   // options ask for; nothing, with a message for the user, when a file
   // cannot be written or the window cannot be opened.
-  static std::unique_ptr<Session> create(SessionOptions options, std::string& error);
+  static std::unique_ptr<Session> create(SessionOptions options, SessionError& error);
   ~Session();
 
   // Runs the machine until it ends, takes its sound up to that moment and

@@ -32,6 +32,7 @@ class SessionRecorder final : public HostLink, private InputWatcher {
   std::int64_t idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) override;
   void report(std::string_view line) override { frontEnd_->report(line); }
   bool canWaitForUser() const override { return frontEnd_->canWaitForUser(); }
+  bool endsRunWithoutInput(const Pc& pc) const override { return frontEnd_->endsRunWithoutInput(pc); }
 
   // Writes the end of the run and closes the file; false, after saying so on
   // the terminal, when the file was not written whole.

@@ -73,6 +73,13 @@ std::int64_t ReplayHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) 
   return audio_.nextPieceEndMicros();
 }
 
+bool ReplayHost::endsRunWithoutInput(const Pc& pc) const {
+  const std::vector<RecordedEvent>& events = recording_->events;
+  if (next_ >= events.size()) return false;
+  const RecordedEvent& event = events[next_];
+  return event.kind == RecordedEvent::Kind::Halt && event.reason == EndReason::Idle && event.turn == pc.turns() + 1;
+}
+
 void ReplayHost::report(std::string_view line) { std::cerr << "kemt: " << line << '\n'; }
 
 std::optional<std::string> replayDifference(const Recording& recording, std::uint64_t endTurn,

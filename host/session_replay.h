@@ -25,6 +25,9 @@ class ReplayHost final : public HostLink {
   std::int64_t idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) override;
   void report(std::string_view line) override;
   bool canWaitForUser() const override { return recording_->header.waitsForUser; }
+  // As the recorded run's front end said: such an end is the recording's
+  // halt IDLE at the very next turn, the wait in which it ended.
+  bool endsRunWithoutInput(const Pc& pc) const override;
 
  private:
   // Gives the machine what came in at this turn, throws a recorded halt,

@@ -1,7 +1,5 @@
 #include "host/start_files.h"
 
-#include "kernel/startup.h"
-
 namespace kemt {
 namespace {
 
@@ -39,17 +37,17 @@ bool programFileExists(const Drives& drives, const std::string& commandTail) {
   return path && drives.isFile(*path);
 }
 
-std::optional<std::filesystem::path> findFont(const Drives& drives,
-                                              const std::vector<std::filesystem::path>& folders) {
-  if (const auto onDrive = drives.findExisting(FONT_NAME); onDrive && drives.isFile(*onDrive)) {
-    return std::nullopt;
-  }
-  for (const std::filesystem::path& folder : folders) {
+FontSource findFont(const Drives& drives, const std::vector<std::filesystem::path>& folders) {
+  if (const auto onDrive = drives.findExisting(FONT_NAME); onDrive && drives.isFile(*onDrive)) return {};
+  std::string searched = std::string("looked for ") + FONT_NAME + " on drive C: (" +
+                         drives.currentHostDirectory().string() + ")";
+  for (std::size_t index = 0; index < folders.size(); ++index) {
     std::error_code error;
-    const std::filesystem::path candidate = folder / FONT_NAME;
-    if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+    const std::filesystem::path candidate = folders[index] / FONT_NAME;
+    if (std::filesystem::is_regular_file(candidate, error)) return {candidate, {}};
+    searched += (index == 0 ? ", then in " : ", ") + folders[index].string();
   }
-  return std::nullopt;
+  return {{}, searched};
 }
 
 }  // namespace kemt

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "kernel/startup.h"
 #include "platform/dos/drives.h"
 
 namespace kemt {
@@ -32,11 +33,10 @@ Drives drivesOf(const std::filesystem::path& driveC,
 // Whether the command line's program names an existing file on the drives.
 bool programFileExists(const Drives& drives, const std::string& commandTail);
 
-// The font file start-up reads, as a host file: nothing when drive C:
-// holds fontstd.fnt (start-up reads it there), else the first fontstd.fnt
-// in the folders; nothing when none has it either, and start-up fails on
-// C: as it always did.
-std::optional<std::filesystem::path> findFont(const Drives& drives,
-                                              const std::vector<std::filesystem::path>& folders);
+// Where start-up reads the font from: fontstd.fnt on drive C: when it is
+// there (the font's hostFile stays empty), else the first fontstd.fnt in
+// the folders. Found nowhere, start-up fails on C: as it always did, and
+// the font's `searched` names every place looked at, in order.
+FontSource findFont(const Drives& drives, const std::vector<std::filesystem::path>& folders);
 
 }  // namespace kemt

@@ -117,11 +117,26 @@ void forEachCharacter(const char* text, EachCharacter each) {
 }
 
 // The part of a display that windows may take (without task bars); 0 × 0,
-// which keeps the scale at 1, when the display cannot say.
-PixelSize usableDisplaySize(int displayIndex) {
+// which keeps the scale as it is, when the display cannot say.
+PixelArea usableDisplayArea(int displayIndex) {
   SDL_Rect bounds;
-  if (displayIndex < 0 || SDL_GetDisplayUsableBounds(displayIndex, &bounds) != 0) return {0, 0};
-  return {bounds.w, bounds.h};
+  if (displayIndex < 0 || SDL_GetDisplayUsableBounds(displayIndex, &bounds) != 0) return {};
+  return {{bounds.x, bounds.y}, {bounds.w, bounds.h}};
+}
+
+// The window manager's decorations around the window; none where SDL cannot tell them.
+WindowBorders bordersOf(SDL_Window* window) {
+  WindowBorders borders;
+  if (SDL_GetWindowBordersSize(window, &borders.top, &borders.left, &borders.bottom, &borders.right) != 0) {
+    return {};
+  }
+  return borders;
+}
+
+// The room a window's inside has on a usable area once its decorations are around it.
+PixelSize roomInside(PixelArea usable, WindowBorders borders) {
+  return {usable.size.width - borders.left - borders.right,
+          usable.size.height - borders.top - borders.bottom};
 }
 
 }  // namespace
@@ -135,7 +150,9 @@ struct WindowHost::Window {
   int textureWidth = 0, textureHeight = 0;
   int repeatX = 1, repeatY = 1;  // whole-factor stretch that gives the PC's aspect
   std::optional<int> fixedScale;  // --scale
+  bool fixedScaleRefusalTold = false;  // said once that --scale does not fit
   int preferredScale = 1;         // the scale the window opened with
+  PictureScaling scaling = PictureScaling::Whole;  // how the renderer fills its output now
   PixelSize picture = TEXT_SCREEN;  // the shown frame with the PC's aspect
   std::vector<std::uint32_t> argb;
   std::uint64_t shownGeneration = UINT64_MAX;
@@ -143,10 +160,14 @@ struct WindowHost::Window {
   bool shownPointerVisible = false;
   std::uint32_t lastPresentMs = 0;
   bool fullscreen = false;
+  bool refitWhenResized = false;  // out of full screen: fitted again once the window manager restored it
   int screenshots = 0;
   std::uint64_t framesPresented = 0;
   std::uint32_t openedMs = SDL_GetTicks();
   FrameStatistics statistics = FrameStatistics::Silent;
+  // How machine time kept to the host's, seen at the turns, for the statistics.
+  std::int64_t mostAheadMicros = INT64_MIN;
+  std::int64_t lastMachineMicros = 0, lastHostMicros = 0;
 
   std::optional<ScriptedInput> input;
   std::optional<std::int64_t> untilMicros;
@@ -174,6 +195,9 @@ struct WindowHost::Window {
       std::cerr << "kemt: " << framesPresented << " frames presented in " << seconds << " s ("
                 << (seconds > 0 ? double(framesPresented) / seconds : 0.0) << " per second) by the "
                 << rendererName << " renderer\n";
+      std::cerr << "kemt: machine time " << double(lastMachineMicros) / 1e6 << " s after "
+                << double(lastHostMicros) / 1e6 << " s of host time, at most "
+                << double(mostAheadMicros) / 1000.0 << " ms ahead of it at a turn\n";
     }
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -206,6 +230,13 @@ struct WindowHost::Window {
 
   // The longest a waiting window sleeps before it looks again.
   std::uint32_t longestSleepMs() const { return device ? SOUND_FEED_INTERVAL_MS : LONGEST_SLEEP_MS; }
+
+  // Keeps how far machine time ran ahead of the host's at a turn.
+  void noteClock(const Pc& pc) {
+    lastMachineMicros = pc.clock.nowMicros();
+    lastHostMicros = pc.clock.hostMicros();
+    mostAheadMicros = std::max(mostAheadMicros, lastMachineMicros - lastHostMicros);
+  }
 
   // Ends the run when a stop is due or machine time reached --until.
   void checkEnd(const Pc& pc) const {
@@ -247,7 +278,10 @@ struct WindowHost::Window {
         if (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) {
           fullscreen = !fullscreen;
           SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-          if (!fullscreen) fitWindowToPicture();  // the mode may have changed meanwhile
+          // The mode may have changed meanwhile; the window manager puts the
+          // decorations back only later, so the window is fitted again then.
+          if (!fullscreen) fitWindowToPicture();
+          refitWhenResized = !fullscreen;
           return false;
         }
         if (const auto stroke = keyStrokeOf(key)) {
@@ -289,6 +323,10 @@ struct WindowHost::Window {
         // With the inspector open, closing this window sends no SDL_QUIT.
         if (event.window.event == SDL_WINDOWEVENT_CLOSE && event.window.windowID == SDL_GetWindowID(window)) {
           throw Halt{EndReason::Window};
+        }
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && refitWhenResized) {
+          refitWhenResized = false;
+          fitWindowToPicture();
         }
         shownGeneration = UINT64_MAX;  // resized or uncovered: present again
         return false;
@@ -460,6 +498,7 @@ struct WindowHost::Window {
     for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = colours[frame.pixels[i]];
     if (shownPointerVisible) drawPointer(shownPointerX, shownPointerY);
     SDL_UpdateTexture(texture, nullptr, argb.data(), textureWidth * 4);
+    followOutputSize();
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
@@ -467,11 +506,38 @@ struct WindowHost::Window {
     ++framesPresented;
   }
 
-  // Sizes the window to the picture at the scale it is shown at on the display the window is on.
+  // Keeps the whole picture in the renderer's output (the window, or the
+  // display in full screen): at a whole scale with black bars where it fits
+  // at least once, shrunk to fit otherwise.
+  void followOutputSize() {
+    PixelSize output;
+    if (SDL_GetRendererOutputSize(renderer, &output.width, &output.height) != 0) return;
+    const PictureScaling wanted = pictureScalingFor(output, picture);
+    if (wanted == scaling) return;
+    scaling = wanted;
+    SDL_RenderSetIntegerScale(renderer, wanted == PictureScaling::Whole ? SDL_TRUE : SDL_FALSE);
+  }
+
+  // Sizes the window to the picture at the scale it is shown at on the display
+  // the window is on, and moves it so that it lies whole, with its
+  // decorations, on that display's usable part.
   void fitWindowToPicture() {
-    const int scale = scaleForPicture(usableDisplaySize(SDL_GetWindowDisplayIndex(window)), picture,
-                                      preferredScale, fixedScale);
-    SDL_SetWindowSize(window, picture.width * scale, picture.height * scale);
+    const PixelArea usable = usableDisplayArea(SDL_GetWindowDisplayIndex(window));
+    const WindowBorders borders = bordersOf(window);
+    const WindowFit fit = windowFitFor(roomInside(usable, borders), picture, preferredScale, fixedScale);
+    if (fit.fixedScaleRefused && !fixedScaleRefusalTold) {
+      fixedScaleRefusalTold = true;
+      std::cerr << "kemt: --scale " << *fixedScale << " does not fit this display (the "
+                << picture.width << " x " << picture.height << " screen would take "
+                << picture.width * *fixedScale << " x " << picture.height * *fixedScale
+                << "); a screen that does not fit is shown at the largest scale that does\n";
+    }
+    SDL_SetWindowSize(window, fit.inside.width, fit.inside.height);
+    if (usable.size.width <= 0 || usable.size.height <= 0) return;
+    PixelPoint position;
+    SDL_GetWindowPosition(window, &position.x, &position.y);
+    const PixelPoint placed = placeInside(usable, borders, position, fit.inside);
+    if (placed != position) SDL_SetWindowPosition(window, placed.x, placed.y);
   }
 
   // Keeps the windows served while the inspector or the Pause key holds
@@ -539,11 +605,13 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, const Win
   window->title = title + std::string(InspectorWindow::TITLE_HINT);
   window->audio = &audio;
   window->fixedScale = layout.fixedScale;
-  window->preferredScale = layout.fixedScale.value_or(largestWholeScale(usableDisplaySize(0), TEXT_SCREEN));
+  const PixelSize usable = usableDisplayArea(0).size;
+  window->preferredScale = std::max(1, largestWholeScale(usable, TEXT_SCREEN));
+  const WindowFit opening = windowFitFor(usable, TEXT_SCREEN, window->preferredScale, layout.fixedScale);
   window->fullscreen = layout.fill == ScreenFill::Fullscreen;
   window->window = SDL_CreateWindow(
-      window->title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-      TEXT_SCREEN.width * window->preferredScale, TEXT_SCREEN.height * window->preferredScale,
+      window->title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opening.inside.width,
+      opening.inside.height,
       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
           (window->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (!window->window) {
@@ -565,6 +633,9 @@ std::unique_ptr<WindowHost> WindowHost::open(const std::string& title, const Win
 
 std::int64_t WindowHost::service(Pc& pc) {
   pc.serviceAtTurn(pc.turns() + PACED_SERVICE_TURNS);
+  // Held mouse input goes on once the programs have seen what came before
+  // it, not only at the next look at the window.
+  pc.input.giveHeld();
   const auto hostNow = std::chrono::steady_clock::now();
   if (pc.clock.nowMicros() < window_->serviceDueMicros &&
       hostNow - window_->lastServiceTime < PACED_SERVICE_INTERVAL) {
@@ -576,6 +647,7 @@ std::int64_t WindowHost::service(Pc& pc) {
 }
 
 std::int64_t WindowHost::serviceTurn(Pc& pc) {
+  window_->noteClock(pc);
   pc.clock.followHost(MachineActivity::Running);
   window_->checkEnd(pc);
   window_->input->deliverDue(pc);
@@ -594,7 +666,9 @@ std::int64_t WindowHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) 
   for (;;) {
     bool input = window_->holdWhilePaused(pc);
     pc.clock.followHost(MachineActivity::Waiting, deadlineMicros);
+    window_->noteClock(pc);
     window_->checkEnd(pc);
+    input = pc.input.giveAllHeld() || input;
     input = window_->input->deliverDue(pc) || input;
     input = window_->pumpEvents(pc) || input;
     window_->feedAudio(pc);

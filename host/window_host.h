@@ -18,8 +18,8 @@ namespace kemt {
 
 class Machine;
 
-// How the window shows the screen: its whole scale (fixed, or the largest
-// that fits the display) and whether it fills the display.
+// How the window shows the screen: its whole scale (fixed where it fits, or
+// the largest that fits the display) and whether it fills the display.
 enum class ScreenFill { Window, Fullscreen };
 struct WindowLayout {
   std::optional<int> fixedScale;  // --scale N
@@ -34,7 +34,10 @@ class WindowHost final : public HostLink {
   // The window takes the machine's sound from `audio` and plays it unless
   // muted; a host without sound leaves the window silent, which it says once.
   // It opens at the largest whole scale that fits the display for the text
-  // screen, and follows every change of mode at the same scale while that fits.
+  // screen, and follows every change of mode at the same scale while that
+  // fits, its decorations counted, moving to lie whole on the display. The
+  // whole picture always shows in the window or in full screen, with black
+  // bars around it.
   // The run ends when the stop is due, waiting or paused in the inspector too.
   static std::unique_ptr<WindowHost> open(const std::string& title, const WindowLayout& layout,
                                           EventScript script,
@@ -46,6 +49,7 @@ class WindowHost final : public HostLink {
   std::int64_t service(Pc& pc) override;
   std::int64_t idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) override;
   void report(std::string_view line) override;
+  bool endsRunWithoutInput(const Pc&) const override { return false; }
   bool canWaitForUser() const override { return true; }
   // The machine that the inspector (F12) shows and pauses.
   void inspect(const Machine& machine);

@@ -79,9 +79,18 @@ std::int64_t nextChangeMicros(const Machine& machine) {
   return next;
 }
 
+// Whether only input could change what the programs see: none looked at
+// the clock or the drives' folders during the look, the statistics are not
+// on the screen, and no wave or note is under way.
+bool onlyInputCanChange(const Machine& machine) {
+  return machine.outsideReads == machine.idleWatch.outsideReadsAtArm && !machine.showSysInfo &&
+         !machine.sound.wave.playing && machine.pc.speaker.nextChangeMicros() == Clock::NEVER;
+}
+
 void arm(Machine& machine) {
   IdleWatch& watch = machine.idleWatch;
   watch.armed = true;
+  watch.outsideReadsAtArm = machine.outsideReads;
   watch.phase = IdleWatch::Phase::Rounds;
   watch.armedUntilFetch = machine.commandsFetched + LOOK_LIMIT_COMMANDS;
   watch.armedSlots = machine.runningSlots();
@@ -95,23 +104,38 @@ void arm(Machine& machine) {
   }
 }
 
-// Ends a look: sleeps when it found the machine idle, and sets the next one.
+// On a virtual clock, the machine time after which a wait makes the next
+// look due: as long as the commands between two looks take when they only poll.
+void setNextCheckTime(Machine& machine) {
+  IdleWatch& watch = machine.idleWatch;
+  if (watch.action != IdleAction::EndWithoutInput) return;
+  watch.nextCheckMicros = machine.pc.clock.nowMicros() + BUSY_CHECK_INTERVAL_COMMANDS * Clock::FETCH_MICROS;
+}
+
+// Ends a look: acts on a machine it found idle, and sets the next look.
 void endLook(Machine& machine, bool idle) {
   IdleWatch& watch = machine.idleWatch;
   watch.armed = false;
-  if (idle) machine.pc.idleUntil(nextChangeMicros(machine), WakeOn::InputOrDeadline);
+  const bool sleeps = idle && watch.action == IdleAction::Sleep;
+  if (sleeps) {
+    machine.pc.idleUntil(nextChangeMicros(machine), WakeOn::InputOrDeadline);
+  } else if (idle && onlyInputCanChange(machine) && machine.pc.endsRunWithoutInput()) {
+    // A wait for input that will never come: the front end ends the run in it.
+    machine.pc.idleUntil(Clock::NEVER, WakeOn::InputOrDeadline);
+  }
   // After a sleep the next look starts at once, so that the machine falls
   // asleep again soon after the tick that woke it.
-  watch.nextCheckFetch = machine.commandsFetched + (idle ? 1 : BUSY_CHECK_INTERVAL_COMMANDS);
+  watch.nextCheckFetch = machine.commandsFetched + (sleeps ? 1 : BUSY_CHECK_INTERVAL_COMMANDS);
+  setNextCheckTime(machine);
 }
 
 }  // namespace
 
-void startIdleWatch(Machine& machine, IdleSleep sleep) {
+void startIdleWatch(Machine& machine, IdleAction action) {
   machine.idleWatch = {};
-  if (sleep == IdleSleep::On) {
-    machine.idleWatch.nextCheckFetch = machine.commandsFetched + BUSY_CHECK_INTERVAL_COMMANDS;
-  }
+  machine.idleWatch.action = action;
+  machine.idleWatch.nextCheckFetch = machine.commandsFetched + BUSY_CHECK_INTERVAL_COMMANDS;
+  setNextCheckTime(machine);
 }
 
 // Out of line: rare, and inlined it would crowd the registers of every step.

@@ -8,7 +8,11 @@
 // machine sleeps until outside input comes or until the next moment at which
 // something can change by itself: the next tick of the clock that programs
 // read, the statistics tick, the next sound block or note. A program that
-// computes changes its state on every round and never sleeps.
+// computes changes its state on every round and never sleeps. On a virtual
+// clock the machine does not sleep; it ends the run instead when nothing
+// but input could change it (no program read the clock or listed a folder
+// during the look, no sound is under way, the statistics are not shown)
+// and the front end has no input left to give.
 #include <cstdint>
 
 #include "kernel/base/machine.h"
@@ -20,10 +24,10 @@ namespace kemt {
 constexpr std::int64_t BUSY_CHECK_INTERVAL_COMMANDS = 262'144;
 constexpr std::int64_t LOOK_LIMIT_COMMANDS = 8'192;
 
-// Turns the watch on (a window) or leaves it off (headless).
-void startIdleWatch(Machine& machine, IdleSleep sleep);
-// Watches the step about to run in the current slot; sleeps when the
-// machine turns out to be idle, and sets the next look.
+// Starts the watch, which acts on an idle machine as `action` says.
+void startIdleWatch(Machine& machine, IdleAction action);
+// Watches the step about to run in the current slot; acts when the machine
+// turns out to be idle, and sets the next look.
 void checkIdle(Machine& machine);
 // Runs before every step, so it is one comparison until a look is due.
 inline void watchForIdle(Machine& machine) {

@@ -112,7 +112,8 @@ void interpretStep(Machine& machine, Slot& slot) {
 void schedulerLoop(Machine& machine) {
   // A clock that follows the host's is a window's: there an idle machine
   // sleeps. A virtual clock jumps over every wait instead.
-  startIdleWatch(machine, machine.pc.clock.mode() == ClockMode::Paced ? IdleSleep::On : IdleSleep::Off);
+  startIdleWatch(machine, machine.pc.clock.mode() == ClockMode::Paced ? IdleAction::Sleep
+                                                                      : IdleAction::EndWithoutInput);
   int position = 0;  // the slot scheduled last; the round goes on after it
   for (;;) {
     int next = machine.nextRunningSlot(position);
@@ -120,6 +121,8 @@ void schedulerLoop(Machine& machine) {
       waitWithoutPrograms(machine);
       continue;
     }
+    // Back at or before the slot scheduled last: every running program had its step.
+    if (next <= position) machine.pc.roundEnded();
     // The window manager may have closed programs, the last one too.
     if (windowManagerStep(machine, machine.curSlot)) [[unlikely]] {
       next = machine.nextRunningSlot(position);

@@ -22,8 +22,22 @@ constexpr std::pair<int, float> RAM_CELL_PRESETS[] = {
     {ram_cell::WAVE_RATE, 22050},
 };
 
-[[noreturn]] void startUp(Machine& machine, std::string_view commandTail,
-                          const std::filesystem::path& fontFile) {
+// Reads the font into the glyph table. When it is not on the drive either,
+// the error carries where the front end looked before.
+void readFont(Machine& machine, const FontSource& font) {
+  if (!font.hostFile.empty()) {
+    loadFontFromHost(machine, font.hostFile, file_number::PROGRAM);
+    return;
+  }
+  try {
+    loadFont(machine, "fontstd.fnt", file_number::PROGRAM);
+  } catch (RuntimeError& error) {
+    if (error.hostReason.empty()) error.hostReason = font.searched;
+    throw;
+  }
+}
+
+[[noreturn]] void startUp(Machine& machine, std::string_view commandTail, const FontSource& font) {
   machine.errorContext.set(error_text::MOUSE);
   machine.errorContext.set(error_text::NO_MEMORY);
   for (const auto& [cell, value] : RAM_CELL_PRESETS) {
@@ -40,11 +54,7 @@ constexpr std::pair<int, float> RAM_CELL_PRESETS[] = {
   machine.pc.files.closeAll();
   const std::string commandLine = commandLineOf(commandTail);
   machine.errorContext.set(error_text::NO_FONT);
-  if (fontFile.empty()) {
-    loadFont(machine, "fontstd.fnt", file_number::PROGRAM);
-  } else {
-    loadFontFromHost(machine, fontFile, file_number::PROGRAM);
-  }
+  readFont(machine, font);
   machine.errorContext.set(error_text::HARDWARE);
   const DetectedVideo video = detectVideo(machine);
   showBootScreen(machine, video);
@@ -59,12 +69,11 @@ std::string commandLineOf(std::string_view commandTail) {
                                                       : commandTail.substr(first));
 }
 
-EndReason runMachine(Machine& machine, std::string_view commandTail,
-                     const std::filesystem::path& fontFile) {
+EndReason runMachine(Machine& machine, std::string_view commandTail, const FontSource& font) {
   EndReason reason = EndReason::Fatal;
   try {
     try {
-      startUp(machine, commandTail, fontFile);
+      startUp(machine, commandTail, font);
     } catch (const RuntimeError& error) {
       fatalErrorScreen(machine, error.hostReason);
     } catch (const std::bad_alloc&) {

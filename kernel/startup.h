@@ -15,11 +15,17 @@ namespace kemt {
 // letters a to z in upper case.
 std::string commandLineOf(std::string_view commandTail);
 
+// Where start-up reads the font: from hostFile when one is given, else
+// fontstd.fnt from the current drive. `searched` says where the front end
+// looked for it before, in vain; it goes with the error when the font is
+// not on the drive either.
+struct FontSource {
+  std::filesystem::path hostFile;
+  std::string searched;
+};
+
 // Runs the machine from start-up until it ends, and says how it ended.
-// Start-up reads the font from fontFile, a host file, when one is given,
-// and otherwise fontstd.fnt from the current drive. Every file is closed on
-// the way out.
-EndReason runMachine(Machine& machine, std::string_view commandTail,
-                     const std::filesystem::path& fontFile = {});
+// Every file is closed on the way out.
+EndReason runMachine(Machine& machine, std::string_view commandTail, const FontSource& font = {});
 
 }  // namespace kemt

@@ -131,6 +131,7 @@ void commandSearchTyp(Machine& machine, Step&) {
   const std::size_t patternLine = readLineIndex(machine);
   const std::size_t targetLine = readLineIndex(machine);
   DirectorySearch& search = machine.directorySearch;
+  ++machine.outsideReads;
   search.pattern = nameOperand(machine, patternLine);
   search.names.clear();
   if (const auto entries = machine.pc.drives.list(search.pattern, ListingKinds::FilesOnly)) {
@@ -159,6 +160,7 @@ void commandGetNext(Machine& machine, Step&) {
 // CHDIR: a directory that does not exist changes nothing and is not reported.
 void commandChDir(Machine& machine, Step&) {
   const std::size_t line = readLineIndex(machine);
+  ++machine.outsideReads;
   machine.pc.drives.changeDirectory(nameOperand(machine, line));
 }
 
@@ -181,6 +183,7 @@ void commandShell(Machine& machine, Step&) {
   const std::string_view line = readTextOperand(machine);
   if (line.size() > MAX_SHELL_LINE_BYTES) raiseRuntimeError();
   ShellConsole console(machine);
+  ++machine.outsideReads;
   machine.pc.runCommandInterpreter(line.empty() ? std::string() : "/C " + std::string(line), console);
 }
 

@@ -95,14 +95,17 @@ void commandSqr(Machine& machine, Step&) {
 }
 
 void commandGetTime(Machine& machine, Step&) {
+  ++machine.outsideReads;
   machine.current().texts[0] = machine.pc.clock.timeText();
 }
 
 void commandGetDate(Machine& machine, Step&) {
+  ++machine.outsideReads;
   machine.current().texts[0] = machine.pc.clock.dateText();
 }
 
 void commandSeconds(Machine& machine, Step&) {
+  ++machine.outsideReads;
   machine.current().numbers[0] = machine.pc.clock.timeOfDaySeconds();
 }
 

@@ -38,6 +38,12 @@ class HostLink {
   // Whether someone at this front end can be waited for when no program is
   // left to run: a window has its user, a headless run has only its script.
   virtual bool canWaitForUser() const = 0;
+
+  // Whether a machine that only input could change ends the run now, rather
+  // than running on: so a headless run does that has no scripted input left
+  // and no time limit to run to. Its idle() then ends the run when the
+  // machine waits for input.
+  virtual bool endsRunWithoutInput(const Pc& pc) const = 0;
 };
 
 }  // namespace kemt

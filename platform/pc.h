@@ -46,7 +46,7 @@ class Pc {
   Keyboard keyboard;
   MouseDevice mouseDevice;
   MouseDriver mouseDriver{mouseDevice};
-  OutsideInput input{keyboard, mouseDriver, mouseDevice};  // the front ends' only way in
+  OutsideInput input{keyboard, mouseDriver, mouseDevice, clock};  // the front ends' only way in
   VideoAdapter video;
   Drives drives;
   DosFiles files;
@@ -73,6 +73,11 @@ class Pc {
     ++turns_;
     serviceDueMicros_ = host_.idle(*this, deadlineMicros, wake);
   }
+  // The scheduler ended a round: every running program had its step. When
+  // that lets held mouse input go on, the front end is called at the next poll.
+  void roundEnded() {
+    if (input.roundEnded()) [[unlikely]] serviceDueMicros_ = 0;
+  }
   // The turns the front end was offered: each poll and each idle is one, so
   // a turn number names the moment at which outside input reached the
   // machine, whatever the clock did.
@@ -82,6 +87,7 @@ class Pc {
   void serviceAtTurn(std::uint64_t turn) { serviceDueTurn_ = turn; }
   void report(std::string_view line) { host_.report(line); }
   bool canWaitForUser() const { return host_.canWaitForUser(); }
+  bool endsRunWithoutInput() const { return host_.endsRunWithoutInput(*this); }
 
   // Starts the command interpreter that COMSPEC names, with a command tail
   // ("/C line", or nothing for the prompt), and waits until it ends. This

@@ -12,13 +12,20 @@
 
 namespace kemt {
 
-// Whether an idle machine sleeps until something can change (in a window)
-// or runs on (headless, where every wait jumps a virtual clock instead).
-enum class IdleSleep { Off, On };
+// What an idle machine does. In a window it sleeps until something can
+// change. On a virtual clock, where every wait jumps instead, it runs on,
+// unless only input could ever change it and the front end has none left to
+// give: then waiting would never end, and the run ends.
+enum class IdleAction { Sleep, EndWithoutInput };
 
 struct IdleWatch {
+  IdleAction action = IdleAction::Sleep;
   // The count of fetched commands at which the machine is looked at next.
   std::int64_t nextCheckFetch = std::numeric_limits<std::int64_t>::max();
+  // On a virtual clock also the machine time after which a wait makes the
+  // next look due, so that programs whose rounds wait are looked at as soon
+  // as those that only poll.
+  std::int64_t nextCheckMicros = std::numeric_limits<std::int64_t>::max();
   // While armed, each program's line at the look and what it could see
   // there; a program whose state is the same when it comes back to that
   // line has only polled in between.
@@ -31,6 +38,7 @@ struct IdleWatch {
   std::uint32_t pendingSlots = 0;  // programs that have not come back unchanged yet
   std::uint32_t steppedSlots = 0;  // programs that have run a step since the look began
   std::uint64_t sharedPrint = 0;   // what all programs see alike, when the confirming round began
+  std::int64_t outsideReadsAtArm = 0;  // the machine's outside reads when the watch was armed
   std::array<std::size_t, MAX_SLOTS + 1> anchorLine{};
   std::array<std::uint64_t, MAX_SLOTS + 1> slotPrint{};
 };

@@ -53,6 +53,10 @@ class Machine {
   float calcResult = 0;
   std::int64_t commandsFetched = 0;  // every command line interpretStep fetched, empty ones included
   CommandTrace* trace = nullptr;     // when set, every command executed is traced there
+  // How often programs looked at what changes without them: the time of
+  // day or the date, the drives' folders, the command interpreter. A
+  // program that does may wait for a time or a file, and the idle rule lets it.
+  std::int64_t outsideReads = 0;
   IdleWatch idleWatch;
 
   DrawingState drawing;

@@ -14,7 +14,7 @@ std::string waitForKeyUntil(Machine& machine, double limit) {
     pc.poll();
     if (const KeyText key = pc.keyboard.takeKey(); !key.empty()) return std::string(key.view());
     if (pc.clock.steadySeconds() > limit) return {};
-    pc.idleUntil(pc.clock.microsWhenSteadyExceeds(limit), WakeOn::InputOrDeadline);
+    idleInWait(machine, pc.clock.microsWhenSteadyExceeds(limit), WakeOn::InputOrDeadline);
   }
 }
 

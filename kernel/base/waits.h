@@ -11,6 +11,16 @@
 
 namespace kemt {
 
+// Hands a wait to the front end, and brings the idle rule's next look
+// forward when the wait has passed the machine time set for it.
+inline void idleInWait(Machine& machine, std::int64_t deadlineMicros, WakeOn wake) {
+  machine.pc.idleUntil(deadlineMicros, wake);
+  IdleWatch& watch = machine.idleWatch;
+  if (machine.pc.clock.nowMicros() >= watch.nextCheckMicros && !watch.armed) {
+    watch.nextCheckFetch = std::min(watch.nextCheckFetch, machine.commandsFetched);
+  }
+}
+
 // Takes a key, waiting as long as it takes.
 std::string waitForKey(Machine& machine);
 // Takes a key, waiting until the clock's steady seconds pass `limit`; empty when none came.
@@ -25,7 +35,7 @@ std::string waitForKeyPassing(Machine& machine, EachPass eachPass) {
     const std::int64_t nextPassMicros = eachPass();
     pc.poll();
     if (const KeyText key = pc.keyboard.takeKey(); !key.empty()) return std::string(key.view());
-    pc.idleUntil(nextPassMicros, WakeOn::InputOrDeadline);
+    idleInWait(machine, nextPassMicros, WakeOn::InputOrDeadline);
   }
 }
 
@@ -44,7 +54,7 @@ void waitUntilSteady(Machine& machine, double limit, EachPass eachPass) {
     }
     machine.pc.poll();
     if (clock.steadySeconds() > limit) return;
-    machine.pc.idleUntil(std::min(wakeMicros, clock.microsWhenSteadyExceeds(limit)), WakeOn::DeadlineOnly);
+    idleInWait(machine, std::min(wakeMicros, clock.microsWhenSteadyExceeds(limit)), WakeOn::DeadlineOnly);
   }
 }
 
@@ -57,7 +67,7 @@ bool waitUntilReady(Machine& machine, std::int64_t deadlineMicros, Ready ready) 
   for (;;) {
     if (ready()) return true;
     if (pc.clock.nowMicros() >= deadlineMicros) return false;
-    pc.idleUntil(deadlineMicros, WakeOn::DeadlineOnly);
+    idleInWait(machine, deadlineMicros, WakeOn::DeadlineOnly);
   }
 }
 
@@ -73,8 +83,8 @@ void waitUntilMicros(Machine& machine, std::int64_t micros, EachPass eachPass) {
     const std::int64_t nextPassMicros = eachPass();
     machine.pc.poll();
     if (clock.nowMicros() >= micros) return;
-    machine.pc.idleUntil(std::min({micros, nextPassMicros, machine.pc.speaker.nextChangeMicros()}),
-                         WakeOn::DeadlineOnly);
+    idleInWait(machine, std::min({micros, nextPassMicros, machine.pc.speaker.nextChangeMicros()}),
+               WakeOn::DeadlineOnly);
   }
 }
 

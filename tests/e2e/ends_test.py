@@ -10,12 +10,17 @@ run_e2e.py can show:
   stuck in a host command a little later, without its results;
 - a result file that cannot be written is refused before the machine starts
   (status 2, nothing ran), and one whose writing fails at the end gives
-  status 3.
+  status 3;
+- a busy run without --until or --timeout says once, after a few seconds,
+  how to bound it; one with --timeout does not;
+- a program that waits for a file another process puts on its drive is not
+  taken for an idle one: it sees the file and ends.
 
 usage: ends_test.py KEMT SOURCE_DIR
 """
 import json
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -135,6 +140,68 @@ def check_timeouts(kemt, source, problems):
             problems.append(f"--timeout 0.1 in a host command took {seconds:.1f} s")
 
 
+# Counts to a million again and again: busy for ever, never idle.
+COUNTING = "\r\n".join([
+    "LOOP", "CALC", "VAR1", "+", "1",
+    "IF>THEN", "VAR1", "1000000", "VARIS", "VAR1", "0", "ENDIF",
+    "GOTO", "loop",
+]) + "\r\n"
+HINT = "--until SECONDS (machine time) or --timeout SECONDS (host time)"
+
+
+def check_hint(kemt, source, problems):
+    with tempfile.TemporaryDirectory(prefix="kemt-ends-") as unbounded, \
+            tempfile.TemporaryDirectory(prefix="kemt-ends-") as bounded:
+        prepare(unbounded, source, COUNTING)
+        prepare(bounded, source, COUNTING)
+        run = subprocess.Popen([kemt, "--headless", "--dump", "dump.json", "OS.OS"], cwd=unbounded,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        timed = subprocess.Popen([kemt, "--headless", "--timeout", "7", "OS.OS"], cwd=bounded,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        try:
+            ready, _, _ = select.select([run.stderr], [], [], LONGEST_RUN_SECONDS)
+            first = run.stderr.readline() if ready else ""
+            run.send_signal(signal.SIGINT)
+            rest = run.communicate(timeout=LONGEST_RUN_SECONDS)[1]
+            timed_errors = timed.communicate(timeout=LONGEST_RUN_SECONDS)[1]
+        finally:
+            for process in (run, timed):
+                if process.poll() is None:
+                    process.kill()
+                    process.wait()
+        if HINT not in first or HINT in rest or run.returncode != 130:
+            problems.append(f"the unbounded run did not give the hint once: {first + rest!r}, status {run.returncode}")
+        if HINT in timed_errors or timed.returncode != 124:
+            problems.append(f"the run with --timeout: {timed_errors!r}, status {timed.returncode}")
+
+
+# Lists its folder until READY.TXT is there, then ends.
+AWAITING_FILE = "\r\n".join([
+    "LOOP", "SEARCHTYP", "READY.TXT", "VAR5",
+    "IF=THEN", "VAR5", "READY.TXT", "END", "ENDIF",
+    "GOTO", "loop",
+]) + "\r\n"
+
+
+def check_file_from_outside(kemt, source, problems):
+    with tempfile.TemporaryDirectory(prefix="kemt-ends-") as work:
+        prepare(work, source, AWAITING_FILE)
+        run = subprocess.Popen([kemt, "--headless", "--dump", "dump.json", "OS.OS"], cwd=work,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        try:
+            time.sleep(2)  # past the idle rule's first looks
+            with open(os.path.join(work, "READY.TXT"), "w") as file:
+                file.write("ready\r\n")
+            errors = run.communicate(timeout=LONGEST_RUN_SECONDS)[1]
+        finally:
+            if run.poll() is None:
+                run.kill()
+                run.wait()
+        end = json.load(open(os.path.join(work, "dump.json")))["end"] if run.returncode == 0 else None
+        if end != "END":
+            problems.append(f"a program waiting for a file ended {end}, status {run.returncode}: {errors.strip()}")
+
+
 def check_results(kemt, source, problems):
     cases = [
         # (arguments, standard output, status, text on standard error)
@@ -168,10 +235,12 @@ def main():
     check_signal(kemt, source, signal.SIGINT, 130, "SIGINT", problems)
     check_timeouts(kemt, source, problems)
     check_results(kemt, source, problems)
+    check_hint(kemt, source, problems)
+    check_file_from_outside(kemt, source, problems)
     for problem in problems:
         print("FAIL:", problem)
     if not problems:
-        print("PASS: signals, --timeout and results that cannot be written end kemt as they should")
+        print("PASS: signals, --timeout and results that cannot be written end kemt as they should, and an unbounded run says how to bound it")
     return 1 if problems else 0
 
 

@@ -32,6 +32,8 @@ are a subset of the dump that must match:
                 so "\\u0000" is a NUL), or {"NAME": {"fill": "text",
                 "size": N}} for text repeated up to exactly N bytes
   $noFont       true: leave fontstd.fnt out of the directory
+  $alone        true: run a copy of kemt from a folder of its own, without the
+                font that the build puts beside kemt
   $outputFiles  {"NAME": "text"}: files the run must leave with exactly those
                 bytes (characters 0-255), or {"NAME": null}: no such file
   $picture      the --screenshot PNG: {"width", "height", "pixels": {"x,y":
@@ -68,6 +70,17 @@ are a subset of the dump that must match:
                 variant's $randomEvents is laid over the case's key by key.
                 The run gets `--until FROM+SECONDS`; --random-scale FACTOR
                 multiplies SECONDS (a slow sanitized build uses 0.02).
+                "quiet": {"every": E, "seconds": Q} leaves out the clicks
+                and keys that would come within Q seconds (and the 1.5 s a
+                click may last) before each multiple of E after FROM.
+  $windowsIntact with $randomEvents and its "quiet": at the end of each
+                quiet time the run is stopped (a run of its own, up to that
+                time) and the frame of every window of slots 2 to 19 is
+                compared with what its style draws in the colours of cells 1
+                to 6, wherever no window of a higher slot lies over it: a
+                program that painted through a window in front shows there.
+                A moment when the task manager or a small error is on the
+                screen, or a repair is still due, is not compared.
   $note         what the case checks, for the reader
 
 --random-scale FACTOR shortens (or lengthens) every run of random input.
@@ -104,8 +117,8 @@ REL_TOLERANCE = 1e-6
 ORDERLY_ENDS = {"END", "FATAL", "NOPROGRAM", "IDLE", "UNTIL"}
 STEERING_FILES = {"expect.json", "args.txt"}
 STEERING_KEYS = {"$exit", "$stderr", "$stdout", "$screen", "$screenLines", "$args", "$events",
-                 "$files", "$noFont", "$outputFiles", "$repeat", "$replay", "$skip", "$variants", "$note", "$picture",
-                 "$audio", "$randomEvents"}
+                 "$files", "$noFont", "$alone", "$outputFiles", "$repeat", "$replay", "$skip", "$variants", "$note", "$picture",
+                 "$audio", "$randomEvents", "$windowsIntact"}
 AUDIO_RATE_HZ = 44100
 FREQUENCY_TOLERANCE = 0.02
 
@@ -190,6 +203,7 @@ RANDOM_CHARACTERS = list("abdefghijklmnopqrstuvwyzABDEFGHIJKLMNOPQRSTUVWYZ012345
 # Enter comes often enough that a line being typed ends within seconds.
 RANDOM_KEY_SHARES = {"ENTER": 0.1, "ESC": 0.05, "BACKSPACE": 0.05}
 TITLE_ROWS = 10  # the rows of an area's top where a drag starts
+CLICK_SECONDS = 1.5  # the longest a random click or drag lasts, from press to release
 
 
 def random_events(settings):
@@ -217,19 +231,32 @@ def random_events(settings):
             times.append(now)
         return times
 
+    quiet = settings.get("quiet")
+
+    def in_quiet_time(at):
+        if quiet is None:
+            return False
+        # A click may last 1.5 s: one started that long before the quiet time is left out too.
+        until_next = quiet["every"] - (at - start) % quiet["every"]
+        return until_next <= quiet["seconds"] + CLICK_SECONDS
+
     for at in timeline(settings.get("clicksPerSecond", 0)):
         drag = generator.random() < 0.25
         x, y = point(top_rows=drag and generator.random() < 0.5)
-        events.append((at, f"mouse {x} {y}"))
-        at += 0.01
-        events.append((at, f"mouse {x} {y} left"))
+        click = [(at, f"mouse {x} {y}")]
+        pressed = at + 0.01
+        click.append((pressed, f"mouse {x} {y} left"))
         if drag:
             for _ in range(generator.randint(1, 3)):
-                at += generator.uniform(0.02, 0.2)
+                pressed += generator.uniform(0.02, 0.2)
                 x, y = generator.randint(0, 639), generator.randint(0, 479)
-                events.append((at, f"mouse {x} {y} left"))
-        at += generator.uniform(0.02, 0.5)
-        events.append((at, f"mouse {x} {y}"))
+                click.append((pressed, f"mouse {x} {y} left"))
+        pressed += generator.uniform(0.02, 0.5)
+        click.append((pressed, f"mouse {x} {y}"))
+        # Its random numbers are drawn all the same, so that a quiet time leaves the other clicks as they were.
+        if not in_quiet_time(at):
+            events += click
+
     def key():
         draw = generator.random()
         for name, share in RANDOM_KEY_SHARES.items():
@@ -239,7 +266,9 @@ def random_events(settings):
         return generator.choice(RANDOM_CHARACTERS)
 
     for at in timeline(settings.get("keysPerSecond", 0)):
-        events.append((at, f"key {key()}"))
+        name = key()
+        if not in_quiet_time(at):
+            events.append((at, f"key {name}"))
     # The event script keeps the order of equal times; a stable sort keeps ours.
     events.sort(key=lambda event: event[0])
     # One event after the end, so that a program waiting for a key at the end
@@ -452,6 +481,106 @@ def check_audio(wanted, path, problems):
                 problems.append(f"{name}: frequency {frequency}, expected {segment['frequencyHz']} Hz")
 
 
+# ----------------------------------------------------------------------------
+# Windows painted over by programs behind them ($windowsIntact)
+
+RAISED_STYLE, FLAT_STYLE = 1, 2
+STATISTICS_AREA = (432, 0, 639, 63)  # the statistics block, which is drawn over every window
+FRAME_DARK, FACE, HIGHLIGHT, SHADOW = 1, 2, 4, 5  # the number cells of the frame colours
+
+
+def window_frame(style, cells, x1, y1, x2, y2):
+    """{(x, y): colour index} of the ring that the window figure of the style draws
+    around a window, in drawing order (a later line wins), or {} for the other styles."""
+    def colour(cell):
+        return round(cells[cell]) & 255
+
+    if style == RAISED_STYLE:
+        lines = [((x1 + 1, y1 + 1), (x1 + 1, y2 - 2), HIGHLIGHT), ((x1 + 1, y1 + 1), (x2 - 2, y1 + 1), HIGHLIGHT),
+                 ((x1, y2), (x2, y2), FRAME_DARK), ((x2, y1), (x2, y2), FRAME_DARK),
+                 ((x1 + 1, y2 - 1), (x2 - 1, y2 - 1), SHADOW), ((x2 - 1, y1 + 1), (x2 - 1, y2 - 1), SHADOW)]
+    elif style == FLAT_STYLE:
+        lines = [((x1, y1), (x2, y1), FRAME_DARK), ((x1, y2), (x2, y2), FRAME_DARK),
+                 ((x1, y1), (x1, y2), FRAME_DARK), ((x2, y1), (x2, y2), FRAME_DARK)]
+    else:
+        return {}
+    ring = {}
+    for (ax, ay), (bx, by), cell in lines:
+        for x in range(ax, bx + 1):
+            for y in range(ay, by + 1):
+                ring[(x, y)] = colour(cell)
+    return ring
+
+
+def painted_over_frames(dump, rows, limit=5):
+    """Descriptions of the frame pixels of windows (slots 2 to 19) that no window in front
+    covers and that do not show their frame's colour."""
+    width, height = dump["screenWidth"], dump["screenHeight"]
+    windows = {slot["slot"]: slot for slot in dump["slots"] if slot["running"] and 2 <= slot["slot"] <= 19}
+    found = []
+    for number, slot in sorted(windows.items()):
+        in_front = [other["win"] for other_number, other in windows.items() if other_number > number]
+        if dump["showSysInfo"]:
+            in_front.append(STATISTICS_AREA)
+        for (x, y), colour in window_frame(dump["winStyle"], dump["ramCells"], *slot["win"]).items():
+            if not (0 <= x < width and 0 <= y < height) or rows[y][x] == colour:
+                continue
+            if any(a <= x <= c and b <= y <= d for a, b, c, d in in_front):
+                continue
+            found.append(f"slot {number} ({slot['fileName']}) frame at ({x}, {y}) shows {rows[y][x]}, not {colour}")
+            if len(found) == limit:
+                return found
+    return found
+
+
+def comparable_moment(dump):
+    """False while the task manager or a small error covers the screen or a repair is still due."""
+    first_row = dump.get("textScreen", [""])[0]
+    return dump["curSlot"] != 20 and not dump["repairFlag"] and not first_row.startswith(" Small error")
+
+
+def without_until(args):
+    """The arguments without their --until option."""
+    kept, skip = [], False
+    for arg in args:
+        if skip:
+            skip = False
+        elif arg == "--until":
+            skip = True
+        else:
+            kept.append(arg)
+    return kept
+
+
+def check_windows_intact(kemt, files, args, settings, problems):
+    """$windowsIntact: at the end of every quiet time the frames of the windows are whole.
+    Each moment is a run of its own, up to that time, over a copy of files, the case's
+    files as they were before the run."""
+    quiet = settings.get("quiet")
+    if quiet is None:
+        raise CaseFailure("$windowsIntact needs the quiet times of $randomEvents")
+    start = settings.get("from", 0)
+    moment, compared = start + quiet["every"], 0
+    while moment <= start + settings["seconds"]:
+        with tempfile.TemporaryDirectory(prefix="kemt-e2e-moment-") as temp:
+            work = Path(temp) / "files"
+            shutil.copytree(files, work)
+            screenshot = Path(temp) / "moment.png"
+            run = ["--until", f"{moment:g}", "--screenshot", str(screenshot)] + without_until(args)
+            dump = run_kemt(kemt, work, run)[3]
+            if dump is None:
+                raise CaseFailure(f"no dump at {moment:g} s")
+            parsed = json.loads(dump)
+            if comparable_moment(parsed):
+                compared += 1
+                rows = read_indexed_png(screenshot)[2]
+                problems += [f"at {moment:g} s: {text}" for text in painted_over_frames(parsed, rows)]
+        moment += quiet["every"]
+    # A run shortened below one quiet time (--random-scale) has no moment to compare.
+    if compared == 0 and settings["seconds"] >= quiet["every"]:
+        problems.append("$windowsIntact: no moment could be compared")
+
+
 def check_output_files(wanted, work, problems):
     """$outputFiles: {"NAME": "bytes as characters 0-255"} or {"NAME": null}."""
     for name, content in wanted.items():
@@ -500,12 +629,21 @@ def run_case(kemt, font, name, case_dir, expect, save_dir, random_scale=1.0):
         audio_path = work / "audio.wav"
         if "$audio" in expect:
             args = ["--audio-out", str(audio_path)] + args
+        pristine = None
+        if expect.get("$windowsIntact"):
+            pristine = tempfile.TemporaryDirectory(prefix="kemt-e2e-pristine-")
+            shutil.copytree(work, Path(pristine.name) / "files")
         replay = tempfile.TemporaryDirectory(prefix="kemt-e2e-replay-") if expect.get("$replay") else None
         if replay:
             shutil.copytree(work, Path(replay.name) / "files")
             # Beside the copy, not on drive C:, where a program listing its folder would see it.
             args = ["--record", str(Path(replay.name) / "session.rec")] + args
+        alone = tempfile.TemporaryDirectory(prefix="kemt-e2e-alone-") if expect.get("$alone") else None
+        if alone:
+            kemt = shutil.copy(kemt, Path(alone.name) / "kemt")
         status, stdout, stderr, dump = run_kemt(kemt, work, args)
+        if alone:
+            alone.cleanup()
         save_run(save_dir, name, status, stdout, stderr, dump)
         problems = check_run(expect, status, stdout, stderr, dump)
         if "$picture" in expect:
@@ -524,6 +662,10 @@ def run_case(kemt, font, name, case_dir, expect, save_dir, random_scale=1.0):
             with replay:
                 if not problems:
                     check_replay(kemt, work, Path(replay.name), status, problems, args)
+        if pristine:
+            with pristine:
+                if not problems:
+                    check_windows_intact(kemt, Path(pristine.name) / "files", args, expect["$randomEvents"], problems)
         if problems:
             raise CaseFailure("; ".join(problems))
 

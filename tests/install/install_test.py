@@ -5,10 +5,12 @@ runs the installed example desktop headless along its tour, finds the font
 beside itself for a program in a folder without one, and prints the
 version; kemt-desktop (what the desktop entry runs) copies the desktop into
 the user's data folder and starts it there; the man page formats without
-warnings and names every option of `kemt --help`; the desktop entry names
-the launcher and the installed icon.
+warnings, names every option of `kemt --help` and the folders of the prefix
+it went to; the desktop entry names the launcher and the installed icon.
+The installed examples are the files the source tree tracks (when it is a
+git work tree), and none is a file that using the desktop leaves behind.
 
-usage: install_test.py CMAKE BUILD_DIR VERSION
+usage: install_test.py CMAKE BUILD_DIR VERSION SOURCE_DIR
 """
 import json
 import os
@@ -33,6 +35,10 @@ EXPECTED_FILES = [
 ]
 
 
+# What the desktop's programs and the window's keys save beside the examples.
+USER_FILE = re.compile(r"\.(SCO|TMP|TXT|JOB|REC)$|^SNAPSHOT\.BMP$|^kemt-(screenshot|recording)-", re.IGNORECASE)
+
+
 def run(arguments, cwd, environment=None):
     return subprocess.run(arguments, cwd=cwd, env=environment, capture_output=True, text=True, timeout=60)
 
@@ -43,7 +49,7 @@ def dump_of(path):
 
 
 def main():
-    cmake, build, version = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3]
+    cmake, build, version, source = sys.argv[1], os.path.abspath(sys.argv[2]), sys.argv[3], sys.argv[4]
     problems = []
     with tempfile.TemporaryDirectory() as scratch:
         prefix = os.path.join(scratch, "prefix")
@@ -55,6 +61,7 @@ def main():
                      if not os.path.isfile(os.path.join(prefix, name))]
         kemt = os.path.join(prefix, "bin", "kemt")
         examples = os.path.join(prefix, "share", "kemt", "examples")
+        problems += example_problems(sorted(os.listdir(examples)) if os.path.isdir(examples) else [], source)
         elsewhere = os.path.join(scratch, "elsewhere")
         os.mkdir(elsewhere)
 
@@ -84,7 +91,7 @@ def main():
             problems.append(f"kemt-desktop did not start a copy of the desktop: {launched.stderr.strip()}")
 
         problems += man_page_problems(os.path.join(prefix, "share", "man", "man1", "kemt.1"),
-                                      run([kemt, "--help"], cwd=elsewhere).stdout)
+                                      run([kemt, "--help"], cwd=elsewhere).stdout, prefix)
         problems += desktop_entry_problems(os.path.join(prefix, "share", "applications", "kemt.desktop"))
     if problems:
         print("FAIL: " + "; ".join(problems))
@@ -93,10 +100,28 @@ def main():
     return 0
 
 
-def man_page_problems(page, help_text):
+def example_problems(installed, source):
+    """The installed examples hold no user's file and, in a git work tree, are its tracked examples."""
+    problems = [f"a user's file was installed: examples/{name}" for name in installed if USER_FILE.search(name)]
+    listed = subprocess.run(["git", "-C", source, "ls-files", "examples"], capture_output=True, text=True) \
+        if shutil.which("git") else None
+    if listed and listed.returncode == 0 and listed.stdout.strip():
+        tracked = sorted(os.path.basename(line) for line in listed.stdout.split())
+        if installed != tracked:
+            problems.append(f"the installed examples {sorted(set(installed) ^ set(tracked))} differ from the tracked ones")
+    return problems
+
+
+def man_page_problems(page, help_text, prefix):
     if not os.path.isfile(page):
         return []  # reported with the files
     problems = []
+    with open(page) as file:
+        text = file.read()
+    data = os.path.join(prefix, "share", "kemt")
+    if f"{data}/examples/OS.OS" not in text or os.path.join(prefix, "share", "doc", "kemt") not in text \
+            or "/usr/local" in text:
+        problems.append(f"the man page does not name the folders under the prefix {prefix}")
     if shutil.which("groff"):
         checked = run(["groff", "-man", "-Tutf8", "-ww", "-z", page], cwd=os.path.dirname(page))
         if checked.returncode != 0 or checked.stderr.strip():

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Records a session of the example desktop in a real window on a virtual X
-server, driven by real X input (xdotool: clicks on the bar, a window dragged
+server, driven by real X input (xdotool: clicks on the bar, one of them with
+press and release in one instant, a window dragged
 by its title, text typed into the notepad, ESC and X in the task manager),
 then replays the recording headless: the replay must end as the window did,
 with a byte-identical dump and screenshot. The clock program shows the time
@@ -9,6 +10,7 @@ of day, so the replay must also give the machine the very times it read.
 usage: record_replay_test.py KEMT SOURCE_DIR
 Exits 0 when the check passes, 77 (skipped) without Xvfb or xdotool.
 """
+import json
 import os
 import shutil
 import subprocess
@@ -17,22 +19,17 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from window_test import virtual_display, wait_for_window, xdotool  # noqa: E402
+from window_test import picture_mapper, virtual_display, wait_for_window, xdotool  # noqa: E402
 
 
 def drive_desktop(environment, window):
     """Real input for a short tour: start the clock and the notepad, drag the
-    clock, write a line, open the task manager and leave with X."""
-    geometry = subprocess.run(["xdotool", "getwindowgeometry", window], env=environment,
-                              capture_output=True, text=True, check=True).stdout
-    size = [line for line in geometry.splitlines() if "Geometry" in line][0].split()[-1]
-    width, height = (int(part) for part in size.split("x"))
-    # The desktop's mode is 640 × 480, shown at the largest whole scale that fits, centred.
-    scale = max(1, min(width // 640, height // 480))
-    left, top = (width - 640 * scale) // 2, (height - 480 * scale) // 2
+    clock, start the colour mixer, write a line, open the task manager and leave with X."""
+    # The desktop's mode is 640 × 480.
+    pixel, _ = picture_mapper(environment, window)
 
     def move_to(x, y):
-        xdotool(environment, "mousemove", "--window", window, str(left + x * scale), str(top + y * scale))
+        xdotool(environment, *pixel(x, y))
 
     def click(x, y):
         move_to(x, y)
@@ -44,6 +41,11 @@ def drive_desktop(environment, window):
 
     click(268, 440)  # the notepad
     click(56, 440)   # the clock, in front of it
+    # The colour mixer, with press and release in one instant: the recording
+    # keeps the release as the machine got it, held back.
+    move_to(162, 440)
+    xdotool(environment, "click", "1")
+    time.sleep(1.0)
     move_to(500, 35)  # the clock's title bar
     time.sleep(0.3)
     xdotool(environment, "mousedown", "1")
@@ -103,6 +105,10 @@ def main():
                         open(os.path.join(work, "replay." + name), "rb") as second:
                     if first.read() != second.read():
                         problems.append(f"the replay's {name} differs from the window's")
+            with open(os.path.join(work, "window.json")) as file:
+                started_programs = [slot["fileName"] for slot in json.load(file)["slots"] if slot.get("running")]
+            if "\\MIXER.OS" not in started_programs:
+                problems.append(f"the instant click did not start the colour mixer: {started_programs}")
             size = os.path.getsize(recording)
             with open(recording) as file:
                 lines = file.read().splitlines()

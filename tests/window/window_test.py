@@ -5,7 +5,10 @@ the right mouse driver coordinates, and a window dragged by its title strip
 with the real button must end up where it was dropped. Meanwhile the sound
 goes to SDL's dummy audio driver (which takes it in real time, as a sound
 card does) and to --audio-out, and Ctrl+F6 records the drag into
-kemt-recording-1.wav with "[recording]" in the window title.
+kemt-recording-1.wav with "[recording]" in the window title. Then the
+example desktop gets clicks whose press and release come in one instant
+(xdotool click) on its task bar, a program's button and close boxes, and a
+drag of the same kind: every one must count.
 
 usage: window_test.py KEMT SOURCE_DIR
 Exits 0 when the check passes, 77 (skipped) without Xvfb or xdotool.
@@ -128,6 +131,82 @@ def wave_facts(path):
         return (file.getnchannels(), file.getsampwidth(), file.getframerate()), file.getnframes()
 
 
+def picture_mapper(environment, window):
+    """A function that moves the pointer to a pixel of the window's 640 x 480
+    picture, shown at the largest whole scale that fits, centred, and the
+    window's size."""
+    geometry = subprocess.run(["xdotool", "getwindowgeometry", window], env=environment,
+                              capture_output=True, text=True, check=True).stdout
+    size = [line for line in geometry.splitlines() if "Geometry" in line][0].split()[-1]
+    width, height = (int(part) for part in size.split("x"))
+    scale = max(1, min(width // 640, height // 480))
+    left, top = (width - 640 * scale) // 2, (height - 480 * scale) // 2
+
+    def pixel(x, y):
+        return ["mousemove", "--window", window, str(left + x * scale), str(top + y * scale)]
+    return pixel, (width, height)
+
+
+# Instant clicks on the example desktop, each given time to take effect: the
+# task bar starts the monitor, the game, the clock and the notepad; the game's
+# Start button starts a round; the close boxes end the clock and the game.
+# Then the monitor, no longer under the clock, is dragged down by its title
+# strip with press, move and release in one instant.
+DESKTOP_CLICKS = [
+    ("Monitor on the task bar", (374, 465)),
+    ("Game on the task bar", (480, 465)),
+    ("Clock on the task bar", (56, 440)),
+    ("Notes on the task bar", (268, 440)),
+    ("the game's Start", (140, 295)),
+    ("the clock's close box", (405, 35)),
+    ("the game's close box", (105, 85)),
+]
+MONITOR_DRAG = ((450, 45), (450, 145))
+
+
+def desktop_problems(kemt, source, environment):
+    """What went wrong when the example desktop got instant clicks in a window."""
+    with tempfile.TemporaryDirectory() as work:
+        for name in os.listdir(os.path.join(source, "examples")):
+            shutil.copy(os.path.join(source, "examples", name), work)
+        dump = os.path.join(work, "dump.json")
+        run = subprocess.Popen([kemt, "--dump", dump, "--mute", "--until", "90", "OS.OS"],
+                               cwd=work, env=environment, stderr=subprocess.PIPE, text=True)
+        window = wait_for_window(environment)
+        xdotool(environment, "key", "space")  # past the start delay
+        time.sleep(2)
+        window = wait_for_window(environment)
+        pixel, _ = picture_mapper(environment, window)
+        for _, point in DESKTOP_CLICKS:
+            xdotool(environment, *pixel(*point), "click", "1")
+            time.sleep(1.5)
+        (x1, y1), (x2, y2) = MONITOR_DRAG
+        xdotool(environment, *pixel(x1, y1), "mousedown", "1", *pixel(x2, y2), "mouseup", "1")
+        time.sleep(1.5)
+        xdotool(environment, "key", "Escape")
+        time.sleep(1)
+        xdotool(environment, "key", "x")
+        try:
+            _, errors = run.communicate(timeout=20)
+        except subprocess.TimeoutExpired:
+            run.kill()
+            return ["the desktop did not end after ESC X"]
+        with open(dump) as file:
+            state = json.load(file)
+    problems = []
+    if state["end"] != "EXIT":
+        problems.append(f"desktop end {state['end']}, expected EXIT from the task manager ({errors.strip()})")
+    running = {number: slot["fileName"] for number, slot in enumerate(state["slots"]) if slot.get("running")}
+    expected = {1: "OS.OS", 2: "\\MONITOR.OS", 5: "\\NOTES.OS"}
+    if running != expected:
+        problems.append(f"desktop programs {running} after the clicks, expected {expected}")
+    if state["ramCells"][722] != 1:
+        problems.append("the game's Start click did not start a round")
+    if state["slots"][2]["win"] != [330, 140, 629, 419]:
+        problems.append(f"monitor at {state['slots'][2]['win']} after the instant drag, expected [330, 140, 629, 419]")
+    return problems
+
+
 def main():
     kemt, source = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     if not shutil.which("Xvfb") or not shutil.which("xdotool"):
@@ -145,16 +224,10 @@ def main():
             wait_for_window(environment)
             time.sleep(4)  # past the start delay, into the key loop
             window = wait_for_window(environment)
-            geometry = subprocess.run(["xdotool", "getwindowgeometry", window], env=environment,
-                                      capture_output=True, text=True, check=True).stdout
-            size = [line for line in geometry.splitlines() if "Geometry" in line][0].split()[-1]
-            width, height = (int(part) for part in size.split("x"))
-            window_size = (width, height)
-            # Mode 12 is 640 × 480, shown at the largest whole scale that fits, centred.
-            scale = max(1, min(width // 640, height // 480))
-            left, top = (width - 640 * scale) // 2, (height - 480 * scale) // 2
+            # Mode 12 is 640 × 480.
+            pixel, window_size = picture_mapper(environment, window)
             def move_to(x, y):
-                xdotool(environment, "mousemove", "--window", window, str(left + x * scale), str(top + y * scale))
+                xdotool(environment, *pixel(x, y))
 
             xdotool(environment, "key", "ctrl+F6")
             time.sleep(0.5)
@@ -193,8 +266,8 @@ def main():
                 state = json.load(file)
             sound = wave_facts(audio)
             recording = wave_facts(os.path.join(work, "kemt-recording-1.wav"))
+        problems = desktop_problems(kemt, source, environment)
 
-    problems = []
     # On the 1280 × 1024 screen, 640 × 480 fits twice, and the window follows the mode at that scale.
     if window_size != (1280, 960):
         problems.append(f"window of {window_size[0]} x {window_size[1]}, expected 1280 x 960 (mode 12 at scale 2)")
@@ -229,7 +302,7 @@ def main():
         print("FAIL: " + "; ".join(problems))
         return 1
     print("PASS: keys, a click, the pointer and a drag reached the program through a real window, "
-          "with sound played, written and recorded")
+          "with sound played, written and recorded; every instant click on the desktop counted")
     return 0
 
 

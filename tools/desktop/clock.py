@@ -1,14 +1,12 @@
 """CLOCK.OS: the time, the date and a calendar of the current month."""
 
+from desktop.program import Program
 
 
 def build():
     """The program's text, one line per command or operand."""
-    out = []
-
-    def L(*parts):
-        for part in parts:
-            out.append(str(part))
+    p = Program()
+    L = p.L
 
     PANEL = (12, 36, 187, 71)
     CAL = (12, 96, 187, 219)
@@ -34,15 +32,11 @@ def build():
     # The seconds run backwards only at midnight: a new day, a new calendar.
     gt("VAR3", "VAR1", "DOREPAIR", "GOTO", "wait", "ENDIF")
     L("VARIS", "VAR3", 0, "CALC", "VAR3", "+", "VAR1")
-    # Draw only while no window in front covers a corner of the panel.
-    x1, y1, x2, y2 = PANEL
-    L("FROMRAM", 1, "VAR2", "MOUSEPOINT", x1, y1, "VAR1")
-    gt("VAR1", "VAR2", "GOTO", "tick", "ENDIF"); gt("VAR2", "VAR1", "GOTO", "tick", "ENDIF")
-    L("FROMRAM", 25, "VAR4"); if_("VAR4", 1, "FROMRAM", 4, "VAR2", "ENDIF")
-    for (cx, cy) in [(x2, y1), (x1, y2), (x2, y2)]:
-        L("MOUSEPOINT", cx, cy, "VAR1")
-        gt("VAR1", "VAR2", "GOTO", "tick", "ENDIF"); gt("VAR2", "VAR1", "GOTO", "tick", "ENDIF")
-    L("+", "DRWBOXINV", *PANEL, "FONT", "VAR6", 68, 38, "GETDATE", "FONT", "VAR5", 60, 54, "-", "GOTO", "tick")
+    # Draw only while no window in front covers any of the panel.
+    L("+")
+    p.check_sunken_edges(PANEL, "covered", "PANEL", "VAR1", "VAR4", "VAR2")
+    L("DRWBOXINV", *PANEL, "FONT", "VAR6", 68, 38, "GETDATE", "FONT", "VAR5", 60, 54, "-", "GOTO", "tick")
+    L("COVERED", "-", "GOTO", "tick")
 
     # --- repair
     L("REPAIR", "+", "CALC", "VAR4", "+", 1, "FROMSTRRAM", 40, "VAR5")
@@ -134,4 +128,4 @@ def build():
       "DRWBOXINV", *PANEL, "GETTIME", "VARISVAR", "VAR6", "VAR5", "FONT", "VAR6", 68, 38,
       "GETDATE", "FONT", "VAR5", 60, 54, "-", "GOTO", "tick")
 
-    return "\n".join(out) + "\n"
+    return p.text()

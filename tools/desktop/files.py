@@ -50,12 +50,14 @@ def build():
     L("CALC", "VAR3", "+", 1, "GETNEXT", "VAR5", "GOTO", "pick")
 
     # --- the name field
-    L("NAME")
-    p.check_sunken(FIELD, "ignore")
+    L("NAME", "+", "TORAM", 70, "VAR1", "TORAM", 71, "VAR2")
+    p.check_sunken_edges(FIELD, "covered", "F", "VAR1", "VAR3", "VAR4")
+    L("FROMRAM", 70, "VAR1", "FROMRAM", 71, "VAR2", "-")
     L("FROMRAM", 2, "VAR4", "LINEBF", FIELD[0] + 2, FIELD[1] + 2, FIELD[2] - 2, FIELD[3] - 2, "VAR4",
       "INPUT", FIELD[0] + 6, FIELD[1] + 3, "VAR4", "TOSTRRAM", 50, "VAR5", "VARIS", "VAR3", 4,
       "GOTO", "repaint")
-    L("IGNORE", "VARIS", "VAR3", 0, "REPAINT", "DOREPAIR", "GOTO", "wait")
+    L("COVERED", "FROMRAM", 70, "VAR1", "FROMRAM", 71, "VAR2", "-",
+      "IGNORE", "VARIS", "VAR3", 0, "REPAINT", "DOREPAIR", "GOTO", "wait")
 
     # --- the buttons
     L("OPEN", "VARIS", "VAR3", 21)

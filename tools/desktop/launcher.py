@@ -62,6 +62,7 @@ def build():
             L(kind, *absolute, colour)
         L("FONT", caption, x1 + 30, y1 + 3)
 
+    REPAINT_MARKS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"  # text cell 40 after each repaint, in turn
     TIME_BOX = (549, 430, 629, 451)
     TIME_X, TIME_Y = 569, 433
 
@@ -96,17 +97,29 @@ def build():
         L("CRSFIELD", *button(i), label)
     minute_of_day()
     L("IF=THEN", "VAR2", "VAR3", "GOTO", "main", "ENDIF")
-    # The minute changed: draw the time only while no window in front covers a corner of its box.
+    # The minute changed: draw the time only while no window in front covers any of its box.
+    # Every pixel of the box's edges is read: a window in front that reaches into the box
+    # crosses an edge, and its frame or face shows there in colours other than the edge's
+    # somewhere, where a corner alone may happen to match. VAR2 waits in cell 80 meanwhile.
     bx1, by1, bx2, by2 = TIME_BOX
-    L("FROMRAM", 1, "VAR4", "MOUSEPOINT", bx1, by1, "VAR1",
-      "IF>THEN", "VAR1", "VAR4", "GOTO", "main", "ENDIF", "IF>THEN", "VAR4", "VAR1", "GOTO", "main", "ENDIF")
+
+    def check_edge(label, first, last, pixel):
+        """Jumps to covered unless the pixels pixel(VAR1) for VAR1 from first to last show VAR4."""
+        L("VARIS", "VAR1", first, label, "MOUSEPOINT", *pixel, "VAR2",
+          "IF>THEN", "VAR2", "VAR4", "GOTO", "covered", "ENDIF", "IF>THEN", "VAR4", "VAR2", "GOTO", "covered", "ENDIF",
+          "CALC", "VAR1", "+", 1, "IF>THEN", last + 1, "VAR1", "GOTO", label.lower(), "ENDIF")
+
+    # The sunken box: dark top and left edges, lit bottom and right ones (dark in the flat style).
+    L("+", "TORAM", 80, "VAR2", "FROMRAM", 1, "VAR4")
+    check_edge("TIMELEFT", by1, by2 - 1, (bx1, "VAR1"))
+    check_edge("TIMETOP", bx1, bx2 - 1, ("VAR1", by1))
     L("FROMRAM", 25, "VAR1", "IF=THEN", "VAR1", 1, "FROMRAM", 4, "VAR4", "ENDIF")
-    for (cx, cy) in [(bx2, by1), (bx1, by2), (bx2, by2)]:
-        L("MOUSEPOINT", cx, cy, "VAR1",
-          "IF>THEN", "VAR1", "VAR4", "GOTO", "main", "ENDIF", "IF>THEN", "VAR4", "VAR1", "GOTO", "main", "ENDIF")
-    L("+", "VARISVAR", "VAR3", "VAR2")
+    check_edge("TIMERIGHT", by1, by2, (bx2, "VAR1"))
+    check_edge("TIMEBOTTOM", bx1, bx2, ("VAR1", by2))
+    L("FROMRAM", 80, "VAR2", "VARISVAR", "VAR3", "VAR2")
     draw_time()
     L("-", "GOTO", "main")
+    L("COVERED", "-", "GOTO", "main")
     for i, (label, name, _) in enumerate(PROGRAMS):
         L(label.upper(), "VARIS", "VAR5", name, "GOTO", "launch")
     # A program is started only when its file is there (the listing is read whole, in one block).
@@ -125,7 +138,12 @@ def build():
     L("VARISVAR", "VAR3", "VAR2")
     draw_time()
     L("FONT", "Esc: tasks", 549, 457)
-    L("FROMSTRRAM", 40, "VAR5", "IF=THEN", "VAR5", "A", "TOSTRRAM", 40, "B", "GOTO", "painted", "ENDIF",
-      "TOSTRRAM", 40, "A", "PAINTED", "SHOWMOUSE", "-", "GOTO", "settle")
+    # Text cell 40 steps through the letters, one a repaint: a program whose repair missed one
+    # repaint (a second repair came first) still sees the next one as a change, which a cell
+    # that only went between two letters would hide.
+    L("FROMSTRRAM", 40, "VAR5")
+    for letter, following in zip(REPAINT_MARKS, REPAINT_MARKS[1:]):
+        L("IF=THEN", "VAR5", letter, "TOSTRRAM", 40, following, "GOTO", "painted", "ENDIF")
+    L("TOSTRRAM", 40, REPAINT_MARKS[0], "PAINTED", "SHOWMOUSE", "-", "GOTO", "settle")
 
     return "\n".join(out) + "\n"

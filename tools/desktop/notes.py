@@ -49,31 +49,42 @@ def build():
         L("CRSFIELD", *button_box(i), label)
     L("GOTO", "loop")
 
-    # --- the name field: typed over, only while no window in front covers it
-    L("NAME")
-    p.check_sunken(FIELD, "ignore")
-    L("FROMRAM", 2, "VAR4", "LINEBF", 54, 34, 305, 51, "VAR4", "INPUT", 58, 35, "VAR4", "VARIS", "VAR3", 0)
+    # --- the name field: typed over, only while no window in front covers it, which the
+    # scan of a row's band below finds out for the field's inside as well (rows 34 and 50,
+    # which its text leaves blank, from x 54 on)
+    L("NAME", "+", "TORAM", 80, "VAR1", "TORAM", 81, "VAR2", "TORAM", 84, FIELD[0] + 2, "VARIS", "VAR2", FIELD[1] + 2,
+      "GOTO", "scanfrom")
+    L("NAMEBOX", "FROMRAM", 80, "VAR1", "FROMRAM", 81, "VAR2", "-",
+      "FROMRAM", 2, "VAR4", "LINEBF", 54, 34, 305, 51, "VAR4", "INPUT", 58, 34, "VAR4", "VARIS", "VAR3", 0)
     eq("VAR5", "", "GOTO", "repaint", "ENDIF")
     L("VARISVAR", "VAR6", "VAR5", "VARIS", "VAR3", 2, "REPAINT", "DOREPAIR", "GOTO", "wait")
-    L("IGNORE", "VARIS", "VAR3", 0, "GOTO", "settle")
 
     # --- a row of the page: its line is typed anew; Enter alone keeps it
     L("ROW", "+", "TORAM", 80, "VAR1", "TORAM", 81, "VAR2", "GETCURSER",
       "CALC", "VAR2", "-", ROW_TOP + 7.5, "CALC", "VAR2", "/", 16, "MAKEINT", "VAR2", "VAR2",
       "VARISVAR", "VAR3", "VAR2", "FROMRAM", 80, "VAR1", "CALC", "VAR3", "+", "VAR1")
     gt("VAR3", MAX_LINES - 1, "GOTO", "back", "ENDIF")
-    L("TORAM", 82, "VAR3", "CALC", "VAR2", "*", 16, "CALC", "VAR2", "+", ROW_TOP,
-      "VARIS", "VAR3", 15, "CALC", "VAR3", "+", "VAR2")
-    # The area's left edge is dark, its right edge lit (dark in the flat style) beside the row.
-    L("FROMRAM", 1, "VAR4", "MOUSEPOINT", AREA[0], "VAR2", "VAR1")
-    p.differs("VAR1", "VAR4", "back")
-    L("MOUSEPOINT", AREA[0], "VAR3", "VAR1")
-    p.differs("VAR1", "VAR4", "back")
-    L("FROMRAM", 25, "VAR1"); eq("VAR1", 1, "FROMRAM", 4, "VAR4", "ENDIF")
-    for y in ("VAR2", "VAR3"):
-        L("MOUSEPOINT", AREA[2], y, "VAR1")
-        p.differs("VAR1", "VAR4", "back")
-    L("FROMRAM", 2, "VAR4", "LINEBF", 14, "VAR2", 305, "VAR3", "VAR4", "VARISVAR", "VAR3", "VAR2",
+    L("TORAM", 82, "VAR3", "CALC", "VAR2", "*", 16, "CALC", "VAR2", "+", ROW_TOP, "TORAM", 84, 14)
+    # The row's band is edited only while its top row and the row below it show the face
+    # colour (or white, where the top of a $, ^ or ` reaches them in the 3-D style) and end
+    # at the area's right edge: a window in front that reaches into the band crosses them
+    # with an edge, or covers that edge, which is lit (dark in the flat style).
+    L("SCANFROM", "TORAM", 83, "VAR2")
+    L("SCANROW", "FROMRAM", 2, "VAR4", "FROMRAM", 84, "VAR1")
+    L("SCAN", "MOUSEPOINT", "VAR1", "VAR2", "VAR3")
+    eq("VAR3", 15, "VARISVAR", "VAR3", "VAR4", "ENDIF")
+    p.differs("VAR3", "VAR4", "back")
+    L("CALC", "VAR1", "+", 1)
+    gt(306, "VAR1", "GOTO", "scan", "ENDIF")
+    L("MOUSEPOINT", AREA[2], "VAR2", "VAR3", "FROMRAM", 1, "VAR4", "FROMRAM", 25, "VAR1")
+    eq("VAR1", 1, "FROMRAM", 4, "VAR4", "ENDIF")
+    p.differs("VAR3", "VAR4", "back")
+    L("FROMRAM", 83, "VAR3")
+    eq("VAR2", "VAR3", "CALC", "VAR2", "+", 16, "GOTO", "scanrow", "ENDIF")
+    L("FROMRAM", 84, "VAR1")
+    gt("VAR1", 14, "GOTO", "namebox", "ENDIF")
+    L("VARISVAR", "VAR2", "VAR3", "CALC", "VAR3", "+", 15,
+      "FROMRAM", 2, "VAR4", "LINEBF", 14, "VAR2", 305, "VAR3", "VAR4", "VARISVAR", "VAR3", "VAR2",
       "FROMRAM", 80, "VAR1", "FROMRAM", 81, "VAR2", "-", "INPUT", 18, "VAR3", "VAR4")
     eq("VAR5", "", "VARIS", "VAR3", 0, "GOTO", "repaint", "ENDIF")
     L("FROMRAM", 82, "VAR3", "CALC", "VAR3", "+", FIRST_CELL, "TOSTRRAM", "VAR3", "VAR5",
@@ -177,7 +188,7 @@ def build():
 
     # Paint.
     L("SHOW", "TORAM", 84, "VAR3", "REWIN", "FONT", "Notes", 16, 16, "FONT", "File", 12, 35,
-      "DRWBOXINV", *FIELD, "FONT", "VAR6", 58, 35, "DRWBOXINV", *AREA,
+      "DRWBOXINV", *FIELD, "FONT", "VAR6", 58, 34, "DRWBOXINV", *AREA,
       "VARIS", "VAR4", ROW_TOP, "VARISVAR", "VAR3", "VAR1", "CALC", "VAR3", "+", FIRST_CELL)
     L("SHOWLINE")
     gt(FIRST_CELL + MAX_LINES, "VAR3", "FROMSTRRAM", "VAR3", "VAR5", "FONT", "VAR5", 18, "VAR4", "ENDIF")
@@ -190,6 +201,7 @@ def build():
                 13: "Window off the screen."}
     for code, text in MESSAGES.items():
         eq("VAR3", code, "FONT", text, 12, 304, "GOTO", "shown", "ENDIF")
+    eq("VAR2", 0, "FONT", "The page is empty.", 12, 304, "GOTO", "shown", "ENDIF")
     L("VARISVAR", "VAR4", "VAR1", "CALC", "VAR4", "+", 1,
       "FONT", "Line", 12, 304, "FONT", "VAR4", 44, 304, "FONT", "of", 92, 304, "FONT", "VAR2", 108, 304)
     L("SHOWN", "VARIS", "VAR4", 0, "-", "GOTO", "settle")

@@ -2,6 +2,9 @@
 
 
 
+EDGE_STEP = 3  # the distance between the pixels read along an edge by check_sunken_edges
+
+
 class Program:
     """Collects the lines of a program: every part given to L becomes one line."""
 
@@ -39,6 +42,29 @@ class Program:
         for (cx, cy) in [(x2, y1), (x1, y2), (x2, y2)]:
             L("MOUSEPOINT", cx, cy, pixel)
             self.differs(pixel, expected, fail)
+
+    def check_sunken_edges(self, box, fail, label, position, pixel, expected):
+        """Jumps to fail unless the edges of a sunken box show their frame colours all along:
+        dark at the top and left, lit at the bottom and right (dark in the flat style). A window
+        in front that reaches into the box crosses an edge, and its frame or face differs from
+        the edge somewhere, where the four corners alone may happen to match. The labels start
+        with label; position, pixel and expected are number variables it uses up."""
+        L = self.L
+        x1, y1, x2, y2 = box
+
+        def edge(name, first, last, point):
+            # Every third pixel: the rows of a title strip alternate in colour, so a window in
+            # front shows a colour other than the edge's among any three neighbours.
+            L("VARIS", position, first, label + name, "MOUSEPOINT", *point, pixel)
+            self.differs(pixel, expected, fail)
+            L("CALC", position, "+", EDGE_STEP, "IF>THEN", last + 1, position, "GOTO", (label + name).lower(), "ENDIF")
+
+        L("FROMRAM", 1, expected)
+        edge("LEFT", y1, y2 - 1, (x1, position))
+        edge("TOP", x1, x2 - 1, (position, y1))
+        L("FROMRAM", 25, pixel, "IF=THEN", pixel, 1, "FROMRAM", 4, expected, "ENDIF")
+        edge("RIGHT", y1, y2, (x2, position))
+        edge("BOTTOM", x1, x2, (position, y2))
 
     def differs(self, a, b, fail):
         """Jumps to fail when the two numbers differ."""

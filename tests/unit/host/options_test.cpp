@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,58 @@ TEST(Options, TimesFromZeroToTheLongestAreTaken) {
     EXPECT_EQ(outcome.options->untilSeconds, std::stod(seconds));
     EXPECT_EQ(outcome.options->timeoutSeconds, std::stod(seconds));
   }
+}
+
+TEST(Options, RefusedValuesAreNamedInPlainWords) {
+  struct Case {
+    std::vector<const char*> words;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--scale", "0", "OS.OS"}, "kemt: --scale wants a whole number from 1 to 16, not '0'\n"},
+      {{"--scale", "two", "OS.OS"}, "kemt: --scale wants a whole number from 1 to 16, not 'two'\n"},
+      {{"--scale"}, "kemt: --scale wants N after it\n"},
+      {{"--trace", "t.txt", "--trace-slot", "21", "OS.OS"},
+       "kemt: --trace-slot wants a whole number from 1 to 20, not '21'\n"},
+      {{"--trace-slot", "2", "OS.OS"}, "kemt: --trace-slot requires --trace\n"},
+      {{"--replay", "/"}, "kemt: --replay wants a file, not the folder '/'\n"},
+      {{"--events", "/no/such/events.txt", "OS.OS"},
+       "kemt: --events wants a file that exists, not '/no/such/events.txt'\n"},
+      {{"--until", "-1", "OS.OS"}, "kemt: --until wants a number of 0 or more, not '-1'\n"},
+      {{"--check"}, "kemt: --check wants FILE after it\n"},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    const OptionsOutcome outcome = parse(c.words);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(outcome.exitStatus, 2) << c.words[0];
+    EXPECT_EQ(printed, std::string(c.message) + "Run 'kemt --help' for the options.\n");
+  }
+}
+
+TEST(Options, HelpShowsEachOptionWithTheWordForItsValue) {
+  testing::internal::CaptureStdout();
+  parse({"--help"});
+  const std::string help = testing::internal::GetCapturedStdout();
+  // An option, the word for its value if it takes one (or a word it takes as it is), then its description.
+  const std::regex optionLine{R"(  (-h, )?--[a-z-]+( [A-Z][A-Z:=-]*(\|[a-z]+)?( \.\.\.)?)?( {2,}\S.*)?)"};
+  std::istringstream lines(help);
+  int options = 0;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 80u) << line;
+    if (line.rfind("  -", 0) != 0) continue;
+    ++options;
+    EXPECT_TRUE(std::regex_match(line, optionLine)) << line;
+  }
+  EXPECT_GT(options, 20);
+  for (const char* shown : {"  --scale N ", "  --trace-slot N ", "  --replay FILE ", "  --env NAME=VALUE ",
+                            "  --check FILE ...", "  --clock HH:MM:SS ", "\nRunning: the machine and its window\n"}) {
+    EXPECT_NE(help.find(shown), std::string::npos) << shown;
+  }
+  for (const char* leaked : {"Option Group", "Needs", "INT", "TEXT", ":FILE", "[1 - 20]", "Positionals"}) {
+    EXPECT_EQ(help.find(leaked), std::string::npos) << leaked;
+  }
+  EXPECT_EQ(help.find("--help"), help.rfind("--help")) << "--help listed more than once";
 }
 
 TEST(Options, VersionAndHelpExitAtOnceWithStatusZero) {

@@ -42,6 +42,7 @@ class EndingHost final : public HostLink {
   }
   void report(std::string_view) override {}
   bool canWaitForUser() const override { return false; }
+  bool endsRunWithoutInput(const Pc&) const override { return false; }
 
   bool waveOpenAtLastTurn = false;
 

@@ -41,9 +41,9 @@ class SessionReplay : public ::testing::Test {
 
   Outcome runSession(SessionOptions options) {
     ::testing::internal::CaptureStderr();
-    std::string error;
+    SessionError error;
     const std::unique_ptr<Session> session = Session::create(std::move(options), error);
-    EXPECT_TRUE(session) << error;
+    EXPECT_TRUE(session) << error.message;
     const SessionResult result = session->run();
     const auto& cells = session->machine().dataCells.ramCells;
     return {result.reason, session->machine().pc.turns(), cells[100], cells[101],

@@ -50,13 +50,21 @@ TEST(StartFiles, TheFontIsFoundOnDriveCFirstThenInTheFolders) {
   support::ScratchFolder driveC("font-drive"), first("font-first"), second("font-second");
   const std::vector<std::filesystem::path> folders{first.path(), second.path()};
   const Drives drives = drivesOf(driveC.path(), {});
-  EXPECT_EQ(findFont(drives, folders), std::nullopt);  // nowhere: start-up fails on C: as before
+  // Nowhere: start-up fails on C: as before, and the error names every place looked at, in order.
+  FontSource font = findFont(drives, folders);
+  EXPECT_EQ(font.hostFile, std::filesystem::path());
+  EXPECT_EQ(font.searched, "looked for fontstd.fnt on drive C: (" + driveC.path().string() + "), then in " +
+                               first.path().string() + ", " + second.path().string());
   support::writeHostFile(second.path() / "fontstd.fnt", "x");
-  EXPECT_EQ(findFont(drives, folders), second.path() / "fontstd.fnt");
+  font = findFont(drives, folders);
+  EXPECT_EQ(font.hostFile, second.path() / "fontstd.fnt");
+  EXPECT_EQ(font.searched, "");
   support::writeHostFile(first.path() / "fontstd.fnt", "x");
-  EXPECT_EQ(findFont(drives, folders), first.path() / "fontstd.fnt");
+  EXPECT_EQ(findFont(drives, folders).hostFile, first.path() / "fontstd.fnt");
   support::writeHostFile(driveC.path() / "FONTSTD.FNT", "x");
-  EXPECT_EQ(findFont(drives, folders), std::nullopt);  // start-up reads it on C:
+  font = findFont(drives, folders);  // start-up reads it on C:
+  EXPECT_EQ(font.hostFile, std::filesystem::path());
+  EXPECT_EQ(font.searched, "");
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ class IdleRecorder final : public HostLink {
   }
   void report(std::string_view) override {}
   bool canWaitForUser() const override { return true; }
+  bool endsRunWithoutInput(const Pc&) const override { return false; }
 
  private:
   bool keyGiven_ = false;

@@ -187,6 +187,7 @@ class AttendedHost final : public HostLink {
   std::int64_t idle(Pc& pc, std::int64_t deadline, WakeOn wake) override { return inner_.idle(pc, deadline, wake); }
   void report(std::string_view line) override { inner_.report(line); }
   bool canWaitForUser() const override { return true; }
+  bool endsRunWithoutInput(const Pc&) const override { return false; }
 
  private:
   AudioFeed audio_;  // never started: no sound is taken

@@ -198,6 +198,7 @@ TEST(SoundBlasterModels, VersionBlasterAndThePcsDevicesFollowTheCardType) {
     std::int64_t idle(Pc&, std::int64_t, WakeOn) override { return Clock::NEVER; }
     void report(std::string_view) override {}
     bool canWaitForUser() const override { return false; }
+    bool endsRunWithoutInput(const Pc&) const override { return false; }
   };
   struct Model {
     SoundCardType type;

@@ -1,0 +1,14 @@
+LOOP
+KEYWAIT
+a
+gota
+EndKeyWait
+GOTO
+loop
+GOTA
+CALC
+VAR1
++
+1
+GOTO
+loop

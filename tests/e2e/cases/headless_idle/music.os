@@ -1,0 +1,8 @@
+PLAY
+MB T60 C D E F G
+LOOP
+FROMRAM
+5
+VAR2
+GOTO
+loop
