@@ -4,20 +4,14 @@
 
 #include <algorithm>
 
+#include "host/alsa_messages.h"
 #include "platform/sound/audio_mixer.h"
 
 namespace kemt {
 
-QueueCorrection queueCorrectionFor(std::size_t queuedFrames, std::size_t newFrames) {
-  const std::size_t total = queuedFrames + newFrames;
-  if (total > HIGHEST_QUEUED_FRAMES) {
-    return {std::min(total - TARGET_QUEUED_FRAMES, newFrames), 0};
-  }
-  if (total < LOWEST_QUEUED_FRAMES) return {0, TARGET_QUEUED_FRAMES - total};
-  return {};
-}
-
 std::unique_ptr<AudioDevice> AudioDevice::open(std::string& error) {
+  // A host without sound is said in the window's own line, not in ALSA's.
+  const QuietAlsaMessages quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -35,7 +29,7 @@ std::unique_ptr<AudioDevice> AudioDevice::open(std::string& error) {
     return nullptr;
   }
   std::unique_ptr<AudioDevice> opened(new AudioDevice(device));
-  const std::vector<std::int16_t> silence(TARGET_QUEUED_FRAMES, 0);
+  const std::vector<std::int16_t> silence(opened->control_.refillFrames(), 0);
   SDL_QueueAudio(device, silence.data(), std::uint32_t(silence.size() * sizeof(std::int16_t)));
   SDL_PauseAudioDevice(device, 0);
   return opened;
@@ -50,14 +44,31 @@ AudioDevice::~AudioDevice() {
 
 void AudioDevice::play(std::span<const std::int16_t> frames) {
   const std::size_t queued = SDL_GetQueuedAudioSize(device_) / sizeof(std::int16_t);
-  const QueueCorrection correction = queueCorrectionFor(queued, frames.size());
+  const std::size_t level = queued * 1000 / AudioMixer::RATE_HZ;
+  if (statistics_.levelCountsByMillisecond.size() <= level) statistics_.levelCountsByMillisecond.resize(level + 1);
+  ++statistics_.levelCountsByMillisecond[level];
+
+  const QueueCorrection correction = control_.correctionFor(queued, frames.size());
   if (correction.padFrames > 0) {
     padding_.assign(correction.padFrames, lastLevel_);
     SDL_QueueAudio(device_, padding_.data(), std::uint32_t(padding_.size() * sizeof(std::int16_t)));
+    statistics_.framesPadded += padding_.size();
+    statistics_.framesQueued += padding_.size();
   }
-  const std::span<const std::int16_t> kept = frames.subspan(correction.dropFrames);
+  std::span<const std::int16_t> kept = frames.subspan(correction.dropFrames);
+  // Single frames left out or repeated follow the device's drift without a jump.
+  if (correction.leaveOutFrames > 0 || correction.repeatFrames > 0) {
+    corrected_.clear();
+    spreadChanges(kept, correction.leaveOutFrames, correction.repeatFrames, corrected_);
+    kept = corrected_;
+  }
+  statistics_.machineFrames += frames.size();
+  statistics_.framesCut += correction.dropFrames;
+  statistics_.framesLeftOut += correction.leaveOutFrames;
+  statistics_.framesRepeated += correction.repeatFrames;
   if (kept.empty()) return;
   SDL_QueueAudio(device_, kept.data(), std::uint32_t(kept.size_bytes()));
+  statistics_.framesQueued += kept.size();
   lastLevel_ = kept.back();
 }
 

@@ -1,16 +1,20 @@
 #pragma once
 // The host's sound output for the window: the machine's frames queued on an
-// SDL audio device (44100 Hz, mono, 16-bit). The machine's clock and the
-// device's clock tick apart a little, and the machine may stall; the queue
-// is held near a short target so that the sound stays under 60 ms behind
-// the machine and never runs dry while the machine waits or a window is
-// dragged.
+// SDL audio device (44100 Hz, mono, 16-bit) that takes 10 ms at a time.
+// The machine's clock and the device's clock tick apart a little, and the
+// machine may stall; host/audio_queue.h holds the queue at about 10 ms
+// between two of the device's buffers. Measured with SDL's disk audio
+// driver (bench/window_audio.sh), a key that starts a tone reaches the
+// device with the tone's first sample 28 to 29 ms later (the median); a real
+// device adds what its own buffers hold.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "host/audio_queue.h"
 
 namespace kemt {
 
@@ -20,28 +24,17 @@ enum class AudioPlayback {
   Mute,  // no sound device is opened
 };
 
-// Queue levels in frames of 44100 Hz; the device itself holds one buffer
-// of DEVICE_BUFFER_FRAMES (about 12 ms) on top of the queue.
-constexpr std::size_t DEVICE_BUFFER_FRAMES = 512;
-// The queue, just after new frames joined it, stays between the lowest and
-// the highest level: the device takes a buffer at a time and the window
-// feeds it at least every 10 ms, so the queue swings by about 20 ms without
-// drift, and the lowest level still holds one device buffer. The highest
-// level plus the device's buffer stays under 60 ms.
-constexpr std::size_t LOWEST_QUEUED_FRAMES = 706;    // 16 ms: below, the queue is padded
-constexpr std::size_t TARGET_QUEUED_FRAMES = 1411;   // 32 ms
-constexpr std::size_t HIGHEST_QUEUED_FRAMES = 2028;  // 46 ms: above, frames are dropped
-
-// What to do with new frames so that the queue stays near its target.
-struct QueueCorrection {
-  std::size_t dropFrames = 0;  // the oldest of the new frames that are not played
-  std::size_t padFrames = 0;   // frames held at the last level, queued before the new ones
+// What the device was given, for the window's statistics.
+struct AudioQueueStatistics {
+  std::uint64_t machineFrames = 0;  // the machine's frames offered
+  std::uint64_t framesQueued = 0;   // handed to the device, padding and repeats included
+  std::uint64_t framesPadded = 0;   // held at the last level after the queue all but ran dry
+  std::uint64_t framesCut = 0;      // the machine's frames not played after a stall
+  std::uint64_t framesLeftOut = 0;  // single frames left out to follow the device
+  std::uint64_t framesRepeated = 0;
+  // How often the queue, before new frames joined it, held each whole millisecond of frames.
+  std::vector<std::uint32_t> levelCountsByMillisecond;
 };
-
-// The correction for `newFrames` about to join `queuedFrames` already
-// queued: none while the sum stays between the lowest and the highest
-// level, else back to the target (dropping no more than the new frames).
-QueueCorrection queueCorrectionFor(std::size_t queuedFrames, std::size_t newFrames);
 
 class AudioDevice {
  public:
@@ -52,8 +45,9 @@ class AudioDevice {
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
-  // Queues the machine's next frames, corrected toward the target level.
+  // Queues the machine's next frames, corrected toward the queue's level.
   void play(std::span<const std::int16_t> frames);
+  const AudioQueueStatistics& statistics() const { return statistics_; }
 
  private:
   explicit AudioDevice(std::uint32_t device);
@@ -61,6 +55,9 @@ class AudioDevice {
   std::uint32_t device_;
   std::int16_t lastLevel_ = 0;  // the last frame queued, which padding holds
   std::vector<std::int16_t> padding_;
+  std::vector<std::int16_t> corrected_;  // the new frames with single frames left out or repeated
+  QueueLevelControl control_;
+  AudioQueueStatistics statistics_;
 };
 
 }  // namespace kemt

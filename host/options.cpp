@@ -289,7 +289,7 @@ void describeOptions(CLI::App& app, OptionTexts& texts) {
       ->type_name("FILE")
       ->expected(1, -1);
   groups.tools->add_flag("--frame-stats", options.frameStatistics,
-                         "with a window: report the frames presented per second and the renderer at the end");
+                         "with a window: report the frames presented per second, the renderer and what the sound device was given at the end");
 }
 
 // The words of KEMT_OPTIONS, split on blanks and tabs.

@@ -32,6 +32,9 @@ constexpr std::uint64_t PACED_SERVICE_TURNS = 128;
 constexpr std::chrono::milliseconds PACED_SERVICE_INTERVAL{2};
 constexpr std::uint32_t FRAME_INTERVAL_MS = 16;          // presents at most at about 60 Hz
 constexpr std::uint32_t LONGEST_SLEEP_MS = 10;
+// With a sound device, a waiting window wakes this often to feed it: the
+// device takes 10 ms at a time, and fed in small steps its queue stays short.
+constexpr std::uint32_t SOUND_FEED_INTERVAL_MS = 2;
 constexpr std::uint32_t PAUSED_LOOK_MS = 20;       // how often a paused window looks at its events
 constexpr std::uint32_t SPEED_SHOWN_MS = 3'000;    // how long the title shows a new speed
 constexpr PixelSize TEXT_SCREEN{640, 400};  // what the window shows first
@@ -183,6 +186,7 @@ struct WindowHost::Window {
   ~Window() {
     inspector.close();
     stopRecording();
+    if (statistics == FrameStatistics::Report && device) reportSound(device->statistics());
     device.reset();
     if (statistics == FrameStatistics::Report) {
       const double seconds = double(SDL_GetTicks() - openedMs) / 1000.0;
@@ -200,6 +204,32 @@ struct WindowHost::Window {
     if (window) SDL_DestroyWindow(window);
     SDL_Quit();
   }
+
+  // Says what the sound device was given: frames per second and the queue's level.
+  void reportSound(const AudioQueueStatistics& sound) const {
+    const double seconds = double(SDL_GetTicks() - openedMs) / 1000.0;
+    const std::vector<std::uint32_t>& levels = sound.levelCountsByMillisecond;
+    std::uint64_t looks = 0;
+    for (const std::uint32_t count : levels) looks += count;
+    std::optional<std::size_t> lowest, median;
+    std::uint64_t seen = 0;
+    for (std::size_t level = 0; level < levels.size(); ++level) {
+      if (levels[level] == 0) continue;
+      if (!lowest) lowest = level;
+      seen += levels[level];
+      if (!median && seen * 2 >= looks) median = level;
+    }
+    const auto perSecond = [seconds](std::uint64_t frames) { return seconds > 0 ? double(frames) / seconds : 0.0; };
+    std::cerr << "kemt: sound: " << sound.machineFrames << " frames from the machine and " << sound.framesQueued
+              << " queued on the device in " << seconds << " s (" << perSecond(sound.machineFrames) << " and "
+              << perSecond(sound.framesQueued) << " per second); the queue held " << lowest.value_or(0) << " to "
+              << (looks ? levels.size() - 1 : 0) << " ms (median " << median.value_or(0) << " ms) before new frames; "
+              << sound.framesPadded << " frames padded, " << sound.framesCut << " cut after stalls, "
+              << sound.framesLeftOut << " left out and " << sound.framesRepeated << " repeated to follow the device\n";
+  }
+
+  // The longest a waiting window sleeps before it looks again.
+  std::uint32_t longestSleepMs() const { return device ? SOUND_FEED_INTERVAL_MS : LONGEST_SLEEP_MS; }
 
   // Keeps how far machine time ran ahead of the host's at a turn.
   void noteClock(const Pc& pc) {
@@ -410,7 +440,7 @@ struct WindowHost::Window {
       const std::int64_t aheadMicros = pc.clock.nowMicros() - pc.clock.hostMicros();
       if (aheadMicros <= 0) return;
       std::this_thread::sleep_for(
-          std::chrono::microseconds(std::min<std::int64_t>(aheadMicros, LONGEST_SLEEP_MS * 1000)));
+          std::chrono::microseconds(std::min<std::int64_t>(aheadMicros, longestSleepMs() * 1000)));
       stop.haltIfDue();
       pumpEvents(pc);
       feedAudio(pc);
@@ -647,7 +677,7 @@ std::int64_t WindowHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) 
     window_->present(pc);
     const std::int64_t now = pc.clock.nowMicros();
     if ((input && wake == WakeOn::InputOrDeadline) || now >= deadlineMicros) break;
-    std::int64_t sleepMicros = std::min<std::int64_t>(deadlineMicros - now, LONGEST_SLEEP_MS * 1000);
+    std::int64_t sleepMicros = std::min<std::int64_t>(deadlineMicros - now, window_->longestSleepMs() * 1000);
     sleepMicros = std::min(sleepMicros, window_->input->nextMicros() - now);
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, int(std::max<std::int64_t>(sleepMicros / 1000, 1)))) {
