@@ -144,12 +144,15 @@ void Clock::followHost(MachineActivity activity, int64_t waitEndMicros) {
     return;
   }
   if (measured < PACE_INTERVAL_MICROS) {
-    // Commands that became much slower leave time behind: their pace is
-    // taken once they were measured a little, not an interval later.
+    // Time that fell behind is made up soon, not an interval later:
+    // commands that became much slower have their pace once they were
+    // measured a little, others after a tenth of the interval.
     constexpr double MUCH_SLOWER = 1.1;
+    constexpr int64_t CATCH_UP_MEASURE_MICROS = PACE_INTERVAL_MICROS / 10;
     const double paceMicros = std::ldexp(double(pace_), -PACE_FRACTION_BITS);
     const double microsPerFetch = double(measured) / double(fetchesMeasured_);
-    if (behind > DRIFT_MICROS && measured >= FIRST_MEASURE_MICROS && microsPerFetch > MUCH_SLOWER * paceMicros) {
+    const bool muchSlower = measured >= FIRST_MEASURE_MICROS && microsPerFetch > MUCH_SLOWER * paceMicros;
+    if (behind > DRIFT_MICROS && (muchSlower || measured >= CATCH_UP_MEASURE_MICROS)) {
       takeMeasuredPace(host, behind);
     }
     return;

@@ -107,8 +107,10 @@ class Clock {
   // clock. Running, the host's time per command is measured, and after each
   // PACE_INTERVAL_MICROS the pace becomes the one that meets the host's time
   // again one interval later, unless time is within DRIFT_MICROS of the
-  // host's and the pace would hardly change: few changes to log. Time jumps
-  // only when it fell STALL_MICROS behind. Found ahead of the host by more
+  // host's and the pace would hardly change: few changes to log. Time more
+  // than DRIFT_MICROS behind takes a new pace sooner, after a tenth of the
+  // interval (at once for commands that became much slower), and jumps only
+  // when it fell STALL_MICROS behind. Found ahead of the host by more
   // than AHEAD_MICROS, time stands still (the least pace) until the host has
   // caught up, and then takes the pace measured meanwhile: machine time
   // never runs ahead of the host's by more than AHEAD_MICROS and what the

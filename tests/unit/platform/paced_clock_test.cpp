@@ -60,12 +60,17 @@ class WindowTurns {
     dueMicros_ = clock_.nowMicros() + TURN_MICROS;
   }
 
+  // The host runs other things for `seconds`: no commands, no turns.
+  void stall(double seconds) { host_.picos += int64_t(seconds * 1e12); }
+
   int64_t mostAheadMicros = INT64_MIN;
+  int64_t mostBehindMicros = INT64_MIN;
 
  private:
   void look() {
     lookTurn_ = turns_ + TURNS_BETWEEN_LOOKS;
     mostAheadMicros = std::max(mostAheadMicros, clock_.nowMicros() - clock_.hostMicros());
+    mostBehindMicros = std::max(mostBehindMicros, clock_.hostMicros() - clock_.nowMicros());
     if (clock_.nowMicros() < dueMicros_ && host_.picos - lastTurnPicos_ < TURN_MICROS * 1'000'000) return;
     lastTurnPicos_ = host_.picos;
     clock_.followHost(MachineActivity::Running);
@@ -123,6 +128,25 @@ TEST(PacedClock, NeverRunsAheadWhenTheSpeedOfCommandsChanges) {
   EXPECT_LE(window.mostAheadMicros, FEW_MILLISECONDS_MICROS);
   // Over the whole run machine time kept to the host's, and it ends close behind.
   EXPECT_NEAR(shareOfHostTime(clock, 0, 0), 1.0, 0.01);
+  EXPECT_LT(clock.hostMicros() - clock.nowMicros(), Clock::DRIFT_MICROS);
+}
+
+// A host busy with other things stops the machine now and then (a shared
+// machine, a slow present): machine time falls behind, and catches up again
+// soon, by its pace rather than by jumps, so that sound goes on without breaks.
+TEST(PacedClock, CatchesUpSoonAfterTheHostStalled) {
+  FakeHostTime host;
+  Clock clock(ClockMode::Paced, 0, {}, host);
+  WindowTurns window(clock, host);
+  window.run(1e8, 1.1);
+  window.mostBehindMicros = INT64_MIN;
+  for (int round = 0; round < 20; ++round) {
+    window.run(1e8, 0.08);
+    window.stall(0.02);
+  }
+  window.run(1e8, 0.2);
+  EXPECT_LT(window.mostBehindMicros, 45'000);  // 20 ms stalls; no jump at 100 ms
+  EXPECT_LE(window.mostAheadMicros, FEW_MILLISECONDS_MICROS);
   EXPECT_LT(clock.hostMicros() - clock.nowMicros(), Clock::DRIFT_MICROS);
 }
 
