@@ -97,6 +97,7 @@ must stop in an orderly way: exit status 0 or 1 and a known end.
 import argparse
 import array
 import concurrent.futures
+import errno
 import json
 import math
 import os
@@ -106,6 +107,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import wave
 import zlib
 from pathlib import Path
@@ -113,6 +115,7 @@ from pathlib import Path
 # A run that takes longer hangs: far above what any case takes alone, so that
 # a machine busy with other tests (the sanitized build, a two-core machine) does not fail one.
 RUN_TIMEOUT_SECONDS = 60
+EXEC_ATTEMPTS = 100
 # The dump holds 32-bit floats exactly, so a float written as a decimal matches closely.
 ABS_TOLERANCE = 1e-6
 REL_TOLERANCE = 1e-6
@@ -325,11 +328,19 @@ def run_kemt(kemt, work, args):
     if (work / "events.txt").exists():
         command += ["--events", str(work / "events.txt")]
     command += args
-    try:
-        completed = subprocess.run(command, cwd=work, stdout=subprocess.PIPE,
-                                   stderr=subprocess.PIPE, timeout=RUN_TIMEOUT_SECONDS)
-    except subprocess.TimeoutExpired:
-        raise CaseFailure(f"no end within {RUN_TIMEOUT_SECONDS} s")
+    for attempt in range(EXEC_ATTEMPTS):
+        try:
+            completed = subprocess.run(command, cwd=work, stdout=subprocess.PIPE,
+                                       stderr=subprocess.PIPE, timeout=RUN_TIMEOUT_SECONDS)
+            break
+        except subprocess.TimeoutExpired:
+            raise CaseFailure(f"no end within {RUN_TIMEOUT_SECONDS} s")
+        except OSError as error:
+            # A copy of kemt just written is still open for writing in a child
+            # that another case's thread forked and has not yet replaced: soon it is not.
+            if error.errno != errno.ETXTBSY or attempt == EXEC_ATTEMPTS - 1:
+                raise
+            time.sleep(0.05)
     if completed.returncode < 0:
         raise CaseFailure(f"killed by signal {-completed.returncode}")
     stdout = completed.stdout.decode("utf-8", "replace")
