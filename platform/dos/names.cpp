@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <set>
@@ -181,16 +182,22 @@ std::vector<std::string> shortNamesOf(std::span<const std::string> hostNames) {
       needAlias.push_back(index);
     }
   }
+  // For each base and extension, the number after the one its last alias
+  // took: every lower number was taken then and still is, so the search goes
+  // on from there, and a folder of names alike costs no more than others.
+  std::map<std::pair<std::string, std::string>, std::size_t> nextNumbers;
   for (const std::size_t index : needAlias) {
     const AliasParts parts = aliasPartsOf(hostNames[index]);
     const std::string_view base = parts.base.text(), extension = parts.extension.text();
-    for (std::size_t number = 1;; ++number) {
+    std::size_t& next = nextNumbers.try_emplace({std::string(base), std::string(extension)}, 1).first->second;
+    for (std::size_t number = next;; ++number) {
       const std::string tail = "~" + std::to_string(number);
       const std::size_t keep = tail.size() < BASE_CHARACTERS ? BASE_CHARACTERS - tail.size() : 1;
       std::string candidate = std::string(base.substr(0, keep)) + tail;
       if (!extension.empty()) candidate += "." + std::string(extension);
       if (taken.insert(candidate).second) {
         shortNames[index] = std::move(candidate);
+        next = number + 1;
         break;
       }
     }

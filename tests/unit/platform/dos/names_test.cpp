@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ TEST(DosNames, ShortNamesOfADirectory) {
       {{"a.txt", "A.TXT"}, {"A~1.TXT", "A.TXT"}},
       // A host name that already reads like a short name keeps it; the generated one moves on.
       {{"longna~1.txt", "longname1.txt"}, {"LONGNA~1.TXT", "LONGNA~2.TXT"}},
+      {{"longname1.txt", "longname2.txt", "longna~2.txt", "longname3.txt"},
+       {"LONGNA~1.TXT", "LONGNA~3.TXT", "LONGNA~2.TXT", "LONGNA~4.TXT"}},
       // No usable characters in the name part.
       {{"+++.txt"}, {"___~1.TXT"}},
       {{"readme"}, {"README"}},
@@ -63,6 +66,21 @@ TEST(DosNames, TheNumberShortensTheNameWhenItGrows) {
   EXPECT_EQ(shortNames[8], "PICTUR~9.BMP");
   EXPECT_EQ(shortNames[9], "PICTU~10.BMP");
   EXPECT_EQ(shortNames[11], "PICTU~12.BMP");
+}
+
+// A camera's folder: thousands of names alike each take the next number,
+// as in a small folder (and as fast: no name tries the numbers before it).
+TEST(DosNames, AFolderOfNamesAlikeCountsOnThroughTheThousands) {
+  Names hostNames;
+  for (int i = 1; i <= 10'000; ++i) {
+    const std::string digits = std::to_string(1'000'000 + i).substr(1);
+    hostNames.push_back("IMG_20230101_" + digits + ".jpg");
+  }
+  const Names shortNames = shortNamesOf(hostNames);
+  EXPECT_EQ(shortNames[0], "IMG_20~1.JPG");
+  EXPECT_EQ(shortNames[9'998], "IMG~9999.JPG");
+  EXPECT_EQ(shortNames[9'999], "IM~10000.JPG");
+  EXPECT_EQ(std::set<std::string>(shortNames.begin(), shortNames.end()).size(), shortNames.size());
 }
 
 // The quick test before a lookup works out a folder's aliases must never
