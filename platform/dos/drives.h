@@ -93,8 +93,9 @@ class Drives {
 
   // The entries that the last part of a pattern such as "C:\PICS\*.BMP"
   // matches in the directory that the rest of it names, in the order of
-  // their 8.3 names; a device name without wildcards matches nothing. Hidden entries (host names starting with a period) and
-  // entries that are neither files nor directories are never listed.
+  // their 8.3 names; a device name without wildcards matches nothing.
+  // Hidden entries (host names starting with a period) and entries that
+  // are neither files nor directories are never listed.
   // Nothing when that directory does not exist or the pattern is malformed.
   std::optional<std::vector<DirectoryEntry>> list(std::string_view pattern, ListingKinds kinds) const;
 

@@ -4,8 +4,9 @@
 // access, read by lines, by comma-separated items or by bytes, and closed by
 // number. Only ordinary host files open; a host pipe or device counts as
 // missing. The DOS device NUL opens in every mode, reads as empty and takes
-// what is written; the other DOS devices are never ready and do not open. Files are read through a buffer as they are used, so a line costs
-// its own bytes, not the file's. A file opened for output is written beside
+// what is written; the other DOS devices are never ready and do not open.
+// Files are read through a buffer as they are used, so a line costs its own
+// bytes, not the file's. A file opened for output is written beside
 // the old one and takes its place when it is closed, so that it holds the
 // old contents or the new, never a part of them. Failures are returned as
 // values; the interpreter decides what they mean.

@@ -16,6 +16,7 @@ constexpr std::string_view FORBIDDEN_IN_NAMES = "\"*:<>?|\\/";
 // Punctuation that DOS allows in an 8.3 name besides letters, digits and bytes 128 to 255.
 constexpr std::string_view SHORT_NAME_PUNCTUATION = "!#$%&'()-@^_`{}~";
 
+// The names of DOS's devices, without an extension.
 struct DeviceNaming {
   std::string_view name;
   Device device;
