@@ -162,14 +162,14 @@ void runOperation(Operation operation, std::string_view name, std::optional<std:
       break;
     case Operation::OpenForOutput:
       if (files.open(1, name, FileMode::Append)) {
-        checked.inside(files.hostPath(1));
+        if (!files.hostPath(1).empty()) checked.inside(files.hostPath(1));  // NUL has no host file
         files.write(1, name);
       }
       files.close(1);
       break;
     case Operation::OpenForInput:
       if (files.open(2, name, FileMode::Input)) {
-        checked.inside(files.hostPath(2));
+        if (!files.hostPath(2).empty()) checked.inside(files.hostPath(2));  // NUL has no host file
         while (files.readLine(2)) {
         }
       }

@@ -196,7 +196,8 @@ def dos_names_dictionary():
     words = ["\\", "/", "..", ".", "C:", "A:", "c:", "*.*", "*", "?", "~1", "OUTDIR", "OUTFILE.TXT", "SUB",
              "Deeper Folder", "DEEPER~1", "Long File Name.text", "LONGFI~1.TEX", "FILE.TXT", "DISK",
              "INNER.TXT", "COPY ", "DEL ", "ERASE ", "REN ", "RENAME ", "MD ", "MKDIR ", "RD ", "RMDIR ",
-             "CD ", "CHDIR ", "DIR ", "TYPE ", "ECHO ", "SET ", "/W", "/P", "\x00", "\x1a", "\xff"]
+             "CD ", "CHDIR ", "DIR ", "TYPE ", "ECHO ", "SET ", "/W", "/P", "\x00", "\x1a", "\xff",
+             "NUL", "nul.txt", "CON", "COM1", "lpt1.dat", "PRN"]
     return dictionary(words)
 
 

@@ -10,6 +10,7 @@ namespace kemt {
 std::string openFailureReason(const Pc& pc, std::string_view dosName, FileMode mode) {
   const std::string name = "'" + visibleText(dosName) + "'";
   if (dosName.empty()) return "the file name is empty";
+  if (pc.drives.deviceOf(dosName)) return name + " is a device that is not ready";
   if (pc.drives.findDirectory(dosName) && pc.drives.findExisting(dosName)) return name + " is a folder, not a file";
   const bool mustExist = mode == FileMode::Input || mode == FileMode::Binary;
   if (mustExist && !pc.drives.findExisting(dosName)) return "there is no file " + name;

@@ -81,6 +81,17 @@ std::string directoryPrefix(std::string_view directory) {
   return std::string(directory) + "\\";
 }
 
+enum class Transfer { Reading, Writing };
+
+// What DOS says of a device that is not ready, once Fail is chosen:
+// "Not ready error writing device PRN". No one is asked to retry, since
+// the device never becomes ready.
+std::string notReady(Transfer transfer, std::string_view name) {
+  const std::string_view part = name.substr(dos_names::lastPartStart(name));
+  return std::string("Not ready error ") + (transfer == Transfer::Reading ? "reading" : "writing") + " device " +
+         dos_names::upperAscii(part.substr(0, part.find('.')));
+}
+
 // The two columns of an 8.3 name in a listing: name and extension.
 std::pair<std::string_view, std::string_view> nameColumns(std::string_view shortName) {
   const std::size_t period = shortName.find('.');
@@ -419,6 +430,10 @@ void CommandInterpreter::listDirectory(const CommandLine& command) {
 void CommandInterpreter::typeFile(const CommandLine& command) {
   if (!argumentsFit(command, 1, 1)) return;
   const std::string& name = command.arguments[0];
+  if (const auto device = dos_names::hasWildcard(name) ? std::nullopt : drives_.deviceOf(name)) {
+    if (*device != dos_names::Device::Null) print(notReady(Transfer::Reading, name));
+    return;
+  }
   const auto path = dos_names::hasWildcard(name) ? std::nullopt : drives_.findExisting(name);
   if (!path || !drives_.isFile(*path)) {
     print(std::string(FILE_NOT_FOUND) + " - " + name);
@@ -438,6 +453,8 @@ void CommandInterpreter::typeFile(const CommandLine& command) {
 // COPY source [destination]: a directory or drive as the destination takes
 // the files under their own names; a template such as "*.BAK" renames
 // them; a plain file name receives one file, or several one after another.
+// NUL as the source copies an empty file, as the destination takes the
+// files and keeps nothing; other devices are not ready.
 void CommandInterpreter::copyFiles(const CommandLine& command) {
   if (!argumentsFit(command, 1, 2)) return;
   const std::string& source = command.arguments[0];
@@ -445,7 +462,11 @@ void CommandInterpreter::copyFiles(const CommandLine& command) {
   const std::string pattern = !dos_names::hasWildcard(source) && drives_.findDirectory(source)
                                   ? directoryPrefix(source) + "*.*"
                                   : source;
-  const auto entries = drives_.list(pattern, ListingKinds::FilesOnly);
+  const std::optional<dos_names::Device> sourceDevice =
+      dos_names::hasWildcard(source) ? std::nullopt : drives_.deviceOf(source);
+  const std::string sourcePart = dos_names::upperAscii(source.substr(dos_names::lastPartStart(source)));
+  const auto entries = sourceDevice ? std::optional(std::vector{DirectoryEntry{sourcePart, sourcePart, {}}})
+                                    : drives_.list(pattern, ListingKinds::FilesOnly);
   const auto copied = [this](int count) { print(padLeft(std::to_string(count), 9) + " file(s) copied"); };
   if (!entries || entries->empty()) {
     print(std::string(FILE_NOT_FOUND) + " - " + source);
@@ -469,16 +490,25 @@ void CommandInterpreter::copyFiles(const CommandLine& command) {
   bool joiningBroken = false;
   for (const DirectoryEntry& entry : *entries) {
     if (several) print(entry.shortName);
-    std::optional<std::filesystem::path> target;
-    if (intoDirectory) {
-      target = drives_.forWriting(destinationPrefix + entry.hostName);
-      if (!target) target = drives_.forWriting(destinationPrefix + entry.shortName);
-    } else if (dos_names::hasWildcard(destinationName)) {
-      target = drives_.forWriting(destinationPrefix +
-                                  dos_names::renamedByTemplate(entry.shortName, destinationName));
-    } else {
-      target = drives_.forWriting(destination);
+    if (sourceDevice && *sourceDevice != dos_names::Device::Null) {
+      print(notReady(Transfer::Reading, source));
+      continue;
     }
+    const std::string targetName =
+        intoDirectory ? destinationPrefix + entry.hostName
+        : dos_names::hasWildcard(destinationName)
+            ? destinationPrefix + dos_names::renamedByTemplate(entry.shortName, destinationName)
+            : destination;
+    if (const auto device = drives_.deviceOf(targetName)) {
+      if (*device != dos_names::Device::Null) {
+        print(notReady(Transfer::Writing, targetName));
+      } else if (!joining || count == 0) {
+        ++count;  // NUL takes every file, and joined ones count once
+      }
+      continue;
+    }
+    std::optional<std::filesystem::path> target = drives_.forWriting(targetName);
+    if (!target && intoDirectory) target = drives_.forWriting(destinationPrefix + entry.shortName);
     if (!target) {
       print(ACCESS_DENIED);
       continue;
@@ -499,7 +529,7 @@ void CommandInterpreter::copyFiles(const CommandLine& command) {
       if (count == 0) ++count;  // DOS counts the joined file once
       continue;
     }
-    if (!drives_.copyFile(entry.hostPath, *target)) {
+    if (!(sourceDevice ? drives_.writeEmptyFile(*target) : drives_.copyFile(entry.hostPath, *target))) {
       print(ACCESS_DENIED);
       continue;
     }

@@ -229,7 +229,7 @@ std::optional<Drives::Location> Drives::resolve(std::string_view dosName,
       location.parts.pop_back();
       continue;
     }
-    if (!dos_names::isValidPart(part)) return std::nullopt;
+    if (!dos_names::isValidPart(part) || dos_names::deviceNamed(part)) return std::nullopt;
     std::optional<std::string> entry = findEntry(hostPathOf(location), location.drive, part);
     if (!entry) {
       if (!(last && lastPart == LastPart::MayBeNew)) return std::nullopt;
@@ -268,6 +268,14 @@ std::optional<std::filesystem::path> Drives::forWriting(std::string_view dosName
   // A directory, a pipe or a device is nothing a file can be written to.
   if (location->exists && !fs::is_regular_file(path, error)) return std::nullopt;
   return path;
+}
+
+std::optional<dos_names::Device> Drives::deviceOf(std::string_view dosName) const {
+  const auto parsed = parseName(dosName);
+  if (!parsed || parsed->parts.empty() || parsed->endsWithSeparator) return std::nullopt;
+  const auto device = dos_names::deviceNamed(parsed->parts.back());
+  if (!device || !findDirectory(dosName.substr(0, dos_names::lastPartStart(dosName)))) return std::nullopt;
+  return device;
 }
 
 bool Drives::changeDirectory(std::string_view dosPath) {
@@ -341,6 +349,7 @@ std::optional<std::vector<DirectoryEntry>> Drives::list(std::string_view pattern
   const fs::path directory = hostPathOf(*location);
   std::error_code error;
   if (!fs::is_directory(directory, error)) return std::nullopt;
+  if (!dos_names::hasWildcard(namePart) && dos_names::deviceNamed(namePart)) return std::vector<DirectoryEntry>{};
   std::vector<DirectoryEntry> entries = readDirectory(directory, location->drive);
   std::erase_if(entries, [&](const DirectoryEntry& entry) {
     if (kinds == ListingKinds::FilesOnly && entry.kind != EntryKind::File) return true;
@@ -385,6 +394,11 @@ bool Drives::copyFile(const std::filesystem::path& source, const std::filesystem
   if (::fstat(input->descriptor.number(), &status) == 0) output->setPermissions(unsigned(status.st_mode));
   if (!copyBytes(*input, output->descriptor())) return false;
   return output->commit() == 0;
+}
+
+bool Drives::writeEmptyFile(const std::filesystem::path& target) const {
+  auto output = host_files::Replacement::begin(target);
+  return output && output->commit() == 0;
 }
 
 // The target is opened before the source, so StartAnew empties it even when the source cannot be read.

@@ -11,7 +11,10 @@
 // the drive's folder is ever reached: ".." stops at the drive's root, an
 // absolute host path is just a path from the root of the drive, a symbolic
 // link that leads out of the folder counts as missing, and a name with
-// control bytes, wildcards or too many bytes names nothing.
+// control bytes, wildcards or too many bytes names nothing. A device name
+// (NUL, CON, COM1, "lpt1.dat") in any directory is the device, never a host
+// file or folder: the lookups below find nothing for it, and deviceOf tells
+// which device it is.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +22,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/dos/names.h"
 
 namespace kemt {
 
@@ -82,10 +87,15 @@ class Drives {
   // ordinary file.
   std::optional<std::filesystem::path> forWriting(std::string_view dosName) const;
 
+  // The device that a name stands for: its last part is a device name and
+  // the rest names an existing directory ("NUL", "C:\SUB\nul.txt").
+  std::optional<dos_names::Device> deviceOf(std::string_view dosName) const;
+
   // The entries that the last part of a pattern such as "C:\PICS\*.BMP"
   // matches in the directory that the rest of it names, in the order of
-  // their 8.3 names. Hidden entries (host names starting with a period) and
-  // entries that are neither files nor directories are never listed.
+  // their 8.3 names; a device name without wildcards matches nothing.
+  // Hidden entries (host names starting with a period) and entries that
+  // are neither files nor directories are never listed.
   // Nothing when that directory does not exist or the pattern is malformed.
   std::optional<std::vector<DirectoryEntry>> list(std::string_view pattern, ListingKinds kinds) const;
 
@@ -109,6 +119,9 @@ class Drives {
   // and put in its place, with the source's permissions. False when that
   // failed, and then the target is as it was.
   bool copyFile(const std::filesystem::path& source, const std::filesystem::path& target) const;
+  // Makes the target an empty file, replacing it whole as copyFile does;
+  // false when that failed, and then the target is as it was.
+  bool writeEmptyFile(const std::filesystem::path& target) const;
   // Adds a file's bytes at the end of the target, which StartAnew empties (or
   // creates) first. Returns how many bytes were added; nothing when the
   // target could not be written or the source read.

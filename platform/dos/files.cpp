@@ -45,6 +45,8 @@ struct DosFiles::OpenFile {
   std::string pending;
   std::uint64_t writtenBytes = 0;
   int writeError = 0;
+  // The NUL device: reads as empty, and takes every byte written without keeping it.
+  bool discards = false;
 
   bool writes() const { return mode == FileMode::Output || mode == FileMode::Append; }
   bool atEnd() const {
@@ -130,7 +132,7 @@ struct DosFiles::OpenFile {
   // Writes what is pending and closes: an output file then replaces the old
   // one, unless a write failed, which leaves the old one.
   FileOutcome finish() {
-    if (!writes()) return FileOutcome::success();
+    if (!writes() || discards) return FileOutcome::success();
     flushPending();
     int error = writeError;
     if (replacement) {
@@ -156,7 +158,10 @@ bool DosFiles::open(int number, std::string_view dosName, FileMode mode) {
   auto file = std::make_unique<OpenFile>();
   file->mode = mode;
   file->dosName.assign(dosName);
-  if (mode == FileMode::Input || mode == FileMode::Binary) {
+  if (const auto device = drives_.deviceOf(dosName)) {
+    if (*device != dos_names::Device::Null) return false;
+    file->discards = true;
+  } else if (mode == FileMode::Input || mode == FileMode::Binary) {
     const auto path = drives_.findExisting(dosName);
     if (!path || !startReading(*file, *path)) return false;
   } else {
@@ -319,6 +324,7 @@ FileOutcome DosFiles::write(int number, std::string_view bytes) {
   ++operations_;
   OpenFile* file = find(number);
   if (!file || !file->writes()) return FileOutcome::failure();
+  if (file->discards) return FileOutcome::success();
   if (file->writeError == 0) {
     file->writtenBytes += bytes.size();
     if (file->pending.size() + bytes.size() < STREAM_BUFFER_BYTES) {

@@ -2,9 +2,11 @@
 // DOS file numbers as a BASIC-style runtime offers them: a file is opened
 // under a number 1 to 255 for sequential input, output, append or binary
 // access, read by lines, by comma-separated items or by bytes, and closed by
-// number. Only ordinary host files open; a pipe or a device counts as
-// missing. Files are read through a buffer as they are used, so a line costs
-// its own bytes, not the file's. A file opened for output is written beside
+// number. Only ordinary host files open; a host pipe or device counts as
+// missing. The DOS device NUL opens in every mode, reads as empty and takes
+// what is written; the other DOS devices are never ready and do not open.
+// Files are read through a buffer as they are used, so a line costs its own
+// bytes, not the file's. A file opened for output is written beside
 // the old one and takes its place when it is closed, so that it holds the
 // old contents or the new, never a part of them. Failures are returned as
 // values; the interpreter decides what they mean.
@@ -61,12 +63,14 @@ class DosFiles {
   DosFiles& operator=(const DosFiles&) = delete;
 
   // False when the number is out of range or in use, or the file cannot be
-  // opened (missing for input, not creatable for output, or no ordinary file).
+  // opened (missing for input, not creatable for output, no ordinary file,
+  // or a DOS device that is never ready).
   bool open(int number, std::string_view dosName, FileMode mode);
   // Opens a host file outside the drives for sequential input, such as the
   // font that start-up reads from beside the installed program; false as open().
   bool openHostFile(int number, const std::filesystem::path& hostPath);
-  // The host file an open number reads or writes; empty for a number not open.
+  // The host file an open number reads or writes; empty for a number not
+  // open and for the NUL device.
   std::filesystem::path hostPath(int number) const;
   bool isOpen(int number) const;
   // Closes the number; a file opened for output then takes the place of the

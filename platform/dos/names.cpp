@@ -17,6 +17,18 @@ constexpr std::string_view FORBIDDEN_IN_NAMES = "\"*:<>?|\\/";
 // Punctuation that DOS allows in an 8.3 name besides letters, digits and bytes 128 to 255.
 constexpr std::string_view SHORT_NAME_PUNCTUATION = "!#$%&'()-@^_`{}~";
 
+// The names of DOS's devices, without an extension.
+struct DeviceNaming {
+  std::string_view name;
+  Device device;
+};
+constexpr DeviceNaming DEVICE_NAMES[] = {
+    {"NUL", Device::Null},         {"CON", Device::NeverReady},  {"AUX", Device::NeverReady},
+    {"PRN", Device::NeverReady},   {"COM1", Device::NeverReady}, {"COM2", Device::NeverReady},
+    {"COM3", Device::NeverReady},  {"COM4", Device::NeverReady}, {"LPT1", Device::NeverReady},
+    {"LPT2", Device::NeverReady},  {"LPT3", Device::NeverReady},
+};
+
 char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
 
 bool isShortNameByte(unsigned char byte) {
@@ -264,6 +276,14 @@ std::string renamedByTemplate(std::string_view shortName, std::string_view patte
   const std::string newExtension = fill(extension, wantedExtension, EXTENSION_CHARACTERS);
   if (!newExtension.empty()) result += "." + newExtension;
   return result;
+}
+
+std::optional<Device> deviceNamed(std::string_view part) {
+  const std::string_view base = part.substr(0, part.find('.'));
+  for (const DeviceNaming& naming : DEVICE_NAMES) {
+    if (equalIgnoringCase(base, naming.name)) return naming.device;
+  }
+  return std::nullopt;
 }
 
 std::size_t lastPartStart(std::string_view name) {

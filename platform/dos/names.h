@@ -2,8 +2,9 @@
 // The rules of DOS file names, apart from any folder: which bytes a name may
 // hold, the 8.3 form that directory listings show, the short names given to
 // host names that do not fit that form (LONGNA~1.TXT), and how the
-// wildcards of find first match.
+// wildcards of find first match, and the names that stand for devices.
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -62,6 +63,15 @@ bool matchesEverything(std::string_view pattern);
 // The name that a wildcard template such as "*.BAK" makes of an 8.3 name:
 // "?" keeps the character in its place, "*" the rest of its field.
 std::string renamedByTemplate(std::string_view shortName, std::string_view pattern);
+
+// The devices that DOS names in every directory. NUL takes every byte
+// written and reads as empty; the others (the console, the serial and
+// the parallel ports) are never ready on this PC.
+enum class Device { Null, NeverReady };
+// The device a name part stands for: its name before the first period is
+// NUL, CON, AUX, PRN, COM1 to COM4 or LPT1 to LPT3 in any letter case,
+// whatever extension follows, as in "nul.txt" or "LPT1.DAT".
+std::optional<Device> deviceNamed(std::string_view part);
 
 // Where the last part of a name begins: after its last separator, or after
 // its drive letter and colon, else at 0.

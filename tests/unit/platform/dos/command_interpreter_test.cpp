@@ -250,6 +250,49 @@ TEST_F(CommandInterpreterTest, APipeIsNoFile) {
   EXPECT_EQ(contents(c() / "a.txt"), "A");
 }
 
+// NUL takes what is copied to it and gives an empty file; the other
+// devices are never ready; no command makes a host file of a device name.
+TEST_F(CommandInterpreterTest, DeviceNames) {
+  put(c() / "a.txt", "A");
+  put(c() / "b.txt", "B");
+  fs::create_directories(c() / "sub");
+  const struct {
+    const char* line;
+    Lines printed;
+  } steps[] = {
+      {"COPY A.TXT NUL", {"        1 file(s) copied"}},
+      {"COPY A.TXT sub\\nul.txt", {"        1 file(s) copied"}},
+      {"COPY *.TXT NUL", {"A.TXT", "B.TXT", "        1 file(s) copied"}},
+      {"COPY *.TXT *.NUL", {"A.TXT", "B.TXT", "        2 file(s) copied"}},
+      {"COPY A.TXT COM1", {"Not ready error writing device COM1", "        0 file(s) copied"}},
+      {"COPY A.TXT SUB\\lpt1.dat", {"Not ready error writing device LPT1", "        0 file(s) copied"}},
+      {"COPY A.TXT NONE\\NUL", {"Access denied", "        0 file(s) copied"}},
+      {"COPY NUL EMPTY.TXT", {"        1 file(s) copied"}},
+      {"COPY NUL SUB", {"        1 file(s) copied"}},
+      {"COPY PRN X.TXT", {"Not ready error reading device PRN", "        0 file(s) copied"}},
+      {"COPY NUL*.* X.TXT", {"File not found - NUL*.*", "        0 file(s) copied"}},
+      {"TYPE NUL", {}},
+      {"TYPE sub\\con.txt", {"Not ready error reading device CON"}},
+      {"DEL NUL", {"File not found"}},
+      {"DEL SUB\\AUX.TXT", {"File not found"}},
+      {"REN A.TXT NUL", {"Duplicate file name or file not found"}},
+      {"REN A.TXT com2.txt", {"Duplicate file name or file not found"}},
+      {"REN NUL X.TXT", {"Duplicate file name or file not found"}},
+      {"DIR /B NUL.TXT", {"File not found"}},
+      {"MD AUX", {"Unable to create directory"}},
+      {"CD NUL", {"Invalid directory"}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.line);
+    EXPECT_EQ(run(step.line), step.printed);
+  }
+  EXPECT_EQ(contents(c() / "EMPTY.TXT"), "");
+  EXPECT_EQ(contents(c() / "a.txt"), "A");
+  for (const auto& entry : fs::recursive_directory_iterator(c())) {
+    EXPECT_FALSE(dos_names::deviceNamed(entry.path().filename().string())) << entry.path();
+  }
+}
+
 TEST_F(CommandInterpreterTest, RenamesFiles) {
   put(c() / "a.txt", "A");
   put(c() / "b.txt", "B");

@@ -286,6 +286,45 @@ TEST_F(DrivesTest, PipesAndDevicesAreNoFiles) {
   EXPECT_FALSE(fs::exists(c() / "zero.txt"));
 }
 
+// A device name is the device in every directory, even where a host file
+// of that name is: no lookup finds a host file or folder for it.
+TEST_F(DrivesTest, DeviceNamesAreDevicesAndNoHostFiles) {
+  using dos_names::Device;
+  fs::create_directories(c() / "sub");
+  fs::create_directories(c() / "con");
+  put(c() / "sub" / "nul.txt", "a host file of a device name");
+  ASSERT_TRUE(paths->mapDrive('A', base_ / "a"));
+  const struct {
+    const char* name;
+    std::optional<Device> device;
+  } cases[] = {
+      {"NUL", Device::Null},           {"sub\\nul.txt", Device::Null}, {"C:\\SUB\\NUL", Device::Null},
+      {"A:nul", Device::Null},         {"CON", Device::NeverReady},    {"SUB\\COM1", Device::NeverReady},
+      {"lpt1.dat", Device::NeverReady}, {"A:\\PRN.TXT", Device::NeverReady},
+      // Nothing at all: a folder that is not there, a device as a folder, an unmapped drive.
+      {"NONE\\NUL", std::nullopt},   {"CON\\X.TXT", std::nullopt}, {"NUL\\", std::nullopt},
+      {"B:NUL", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(paths->deviceOf(c.name), c.device);
+    EXPECT_EQ(paths->findExisting(c.name), std::nullopt);
+    EXPECT_EQ(paths->findDirectory(c.name), std::nullopt);
+    EXPECT_EQ(paths->forWriting(c.name), std::nullopt);
+    EXPECT_FALSE(paths->changeDirectory(c.name));
+  }
+  // Names only like a device's are ordinary names.
+  for (const char* name : {"NULL", "COM5", "LPT4.TXT", "SUB\\CONFIG.SYS"}) {
+    EXPECT_EQ(paths->deviceOf(name), std::nullopt) << name;
+    EXPECT_TRUE(paths->forWriting(name)) << name;
+  }
+  EXPECT_EQ(shortNames("SUB\\NUL.TXT", ListingKinds::FilesOnly), Names{});
+  EXPECT_EQ(shortNames("NUL", ListingKinds::FilesAndDirectories), Names{});
+  // Wildcards still list the host file, which is reached by its host path only.
+  EXPECT_EQ(shortNames("SUB\\*.*", ListingKinds::FilesOnly), Names{"NUL.TXT"});
+  EXPECT_EQ(contents(c() / "sub" / "nul.txt"), "a host file of a device name");
+}
+
 TEST_F(DrivesTest, HostileNamesAreRefusedCleanly) {
   put(c() / "os.os", "x");
   const std::vector<std::string> hostile = {

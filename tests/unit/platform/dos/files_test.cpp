@@ -315,6 +315,33 @@ TEST_F(PlatformFiles, ADirectoryIsNotAFile) {
   EXPECT_TRUE(fs::is_directory(dir.root() / "sub"));
 }
 
+TEST_F(PlatformFiles, NulTakesWritesAndReadsAsEmptyOtherDevicesAreNeverReady) {
+  fs::create_directories(dir.root() / "sub");
+  const FileMode modes[] = {FileMode::Input, FileMode::Binary, FileMode::Output, FileMode::Append};
+  for (const char* name : {"NUL", "nul.txt", "SUB\\Nul.Dat", "C:\\SUB\\NUL"}) {
+    for (const FileMode mode : modes) {
+      SCOPED_TRACE(std::string(name) + " in mode " + std::to_string(int(mode)));
+      ASSERT_TRUE(files.open(1, name, mode));
+      EXPECT_TRUE(files.atEnd(1));
+      EXPECT_EQ(files.length(1), 0);
+      EXPECT_EQ(files.hostPath(1), fs::path());
+      EXPECT_EQ(files.readLine(1), std::nullopt);
+      std::uint8_t bytes[4];
+      EXPECT_EQ(files.readBytes(1, bytes), 0u);
+      // More than the write buffer holds, which would go to the host at once.
+      EXPECT_EQ(bool(files.write(1, std::string(100 * 1024, 'x'))), mode == FileMode::Output || mode == FileMode::Append);
+      EXPECT_TRUE(files.close(1));
+    }
+  }
+  for (const char* name : {"CON", "aux", "PRN.TXT", "COM1", "com4.dat", "LPT1", "sub\\lpt3.x"}) {
+    for (const FileMode mode : modes) EXPECT_FALSE(files.open(1, name, mode)) << name << " in mode " << int(mode);
+  }
+  // A device in a folder that does not exist is a name that leads nowhere.
+  EXPECT_FALSE(files.open(1, "NONE\\NUL", FileMode::Output));
+  EXPECT_EQ(entriesOf(dir.root()), std::vector<std::string>{"sub"});
+  EXPECT_TRUE(fs::is_empty(dir.root() / "sub"));
+}
+
 // The readers as they work on the whole file in memory: what reading
 // through a buffer must give, whatever part of the file the buffer holds.
 class WholeFileReader {

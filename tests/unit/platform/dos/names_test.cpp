@@ -186,5 +186,22 @@ TEST(DosNames, ValidPartsAndTheLastPart) {
   for (const auto& c : parts) EXPECT_EQ(lastPartStart(c.name), c.start) << c.name;
 }
 
+TEST(DosNames, DeviceNamesInAnyCaseWithAnyExtension) {
+  const struct {
+    const char* part;
+    std::optional<Device> device;
+  } cases[] = {
+      {"NUL", Device::Null},        {"nul.txt", Device::Null},     {"Nul.", Device::Null},
+      {"NUL.A.B", Device::Null},    {"CON", Device::NeverReady},   {"aux.dat", Device::NeverReady},
+      {"PRN", Device::NeverReady},  {"com1", Device::NeverReady},  {"COM4.X", Device::NeverReady},
+      {"lpt1.dat", Device::NeverReady}, {"LPT3", Device::NeverReady},
+      {"NULL", std::nullopt},       {"NU", std::nullopt},          {"COM", std::nullopt},
+      {"COM5", std::nullopt},       {"COM0", std::nullopt},        {"LPT4", std::nullopt},
+      {"CONFIG.SYS", std::nullopt}, {"PRN1", std::nullopt},        {".NUL", std::nullopt},
+      {"NUL ", std::nullopt},       {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(deviceNamed(c.part), c.device) << c.part;
+}
+
 }  // namespace
 }  // namespace kemt::dos_names
