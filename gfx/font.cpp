@@ -9,6 +9,10 @@
 #include "lang/operands.h"
 #include "lang/syntax/numbers.h"
 
+#include <algorithm>
+#include <optional>
+#include <utility>
+
 namespace kemt {
 namespace {
 
@@ -31,6 +35,24 @@ void readFontFile(Machine& machine, int fileNumber) {
   files.close(fileNumber);
 }
 
+// The picture's size in pixels where drawing lands, or nothing where a glyph
+// must still be drawn pixel by pixel: the text screen, whose first ink
+// pixel is the error that it has none.
+std::optional<std::pair<int, int>> pictureSize(Machine& machine) {
+  if (machine.drawing.fastVideo) return std::pair<int, int>{machine.drawing.screenWidth, machine.drawing.screenHeight};
+  if (machine.pc.video.textModeShown()) return std::nullopt;
+  return std::pair<int, int>{machine.pc.video.widthPixels(), machine.pc.video.heightPixels()};
+}
+
+// Whether no pixel of a glyph at (x, y), its shadow included, lands on a
+// picture of the size.
+bool glyphOffPicture(std::pair<int, int> size, int x, int y, int scale) {
+  const int farX = x + (GLYPH_WIDTH - 1) * scale + 1;
+  const int farY = y + (GLYPH_HEIGHT - 1) * scale + 1;
+  return std::max(x, farX) < 0 || std::min(x, farX) >= size.first || std::max(y, farY) < 0 ||
+         std::min(y, farY) >= size.second;
+}
+
 }  // namespace
 
 void drawText(Machine& machine, const Slot& window, std::string_view text, int& x, int& y, int scale,
@@ -41,11 +63,17 @@ void drawText(Machine& machine, const Slot& window, std::string_view text, int& 
   length = int(text.size());
   const std::string& glyphs = machine.fontGlyphs;
   const bool light = machine.winStyle == window_style::RAISED;
+  const auto picture = pictureSize(machine);
   for (const char character : text) {
     int code = std::uint8_t(character);
     if (code < FIRST_GLYPH || code > LAST_GLYPH) code = '?';
-    if (code != ' ') {
-      const std::size_t first = std::size_t(code - FIRST_GLYPH) * GLYPH_CELLS;
+    const std::size_t first = std::size_t(code - FIRST_GLYPH) * GLYPH_CELLS;
+    if (picture && glyphOffPicture(*picture, x, y, scale)) {
+      // Nothing of it shows, so only the font's end is looked at.
+      if (code != ' ' && first + GLYPH_CELLS > glyphs.size()) {
+        raiseRuntimeError("the font ends before the glyph of " + std::string(1, char(code)));
+      }
+    } else if (code != ' ') {
       for (int row = 0; row < GLYPH_HEIGHT; ++row) {
         const int py = y + row * scale;
         for (int column = 0; column < GLYPH_WIDTH; ++column) {
