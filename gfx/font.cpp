@@ -22,13 +22,13 @@ constexpr int SHADOW_COLOUR = 0;
 constexpr int LIGHT_COLOUR = 15;
 
 // Reads the glyph table from the font file open under the number, and closes it.
-void readFontFile(Machine& machine, int fileNumber) {
+void readFontFile(Machine& machine, int fileNumber, std::string_view fileName) {
   DosFiles& files = machine.pc.files;
   for (int item = 1; item <= FONT_ITEMS; ++item) {
     auto text = files.readItem(fileNumber);
     if (!text) {
-      raiseRuntimeError("the font file ends after " + std::to_string(item - 1) + " of its " +
-                        std::to_string(FONT_ITEMS) + " items");
+      raiseRuntimeError("the font file " + std::string(fileName) + " ends after " + std::to_string(item - 1) +
+                        " of its " + std::to_string(FONT_ITEMS) + " items, two free ones and the glyph table");
     }
     if (item == FONT_ITEMS) machine.fontGlyphs = std::move(*text);
   }
@@ -92,14 +92,21 @@ void drawText(Machine& machine, const Slot& window, std::string_view text, int& 
 
 void loadFont(Machine& machine, std::string_view fileName, int fileNumber) {
   openOrRaise(machine.pc, fileNumber, fileName, FileMode::Input);
-  readFontFile(machine, fileNumber);
+  readFontFile(machine, fileNumber, fileName);
 }
 
 void loadFontFromHost(Machine& machine, const std::filesystem::path& hostFile, int fileNumber) {
   if (!machine.pc.files.openHostFile(fileNumber, hostFile)) {
     raiseRuntimeError("the font file " + hostFile.string() + " cannot be opened");
   }
-  readFontFile(machine, fileNumber);
+  readFontFile(machine, fileNumber, hostFile.string());
+  // A font chosen on the host must hold every glyph: one that lacks some
+  // would fail only when a program first draws them.
+  constexpr std::size_t FULL_GLYPH_CELLS = std::size_t(LAST_GLYPH - FIRST_GLYPH + 1) * GLYPH_CELLS;
+  if (machine.fontGlyphs.size() < FULL_GLYPH_CELLS) {
+    raiseRuntimeError("the font file " + hostFile.string() + " holds " + std::to_string(machine.fontGlyphs.size()) +
+                      " of the " + std::to_string(FULL_GLYPH_CELLS) + " cells of its glyph table");
+  }
 }
 
 }  // namespace kemt
