@@ -100,11 +100,41 @@ void fontCharacters(benchmark::State& state, bool direct) {
 void BM_FontLibraryPath(benchmark::State& state) { fontCharacters(state, false); }
 void BM_FontDirectPath(benchmark::State& state) { fontCharacters(state, true); }
 
+// A text of 33000 characters, the longest a program line holds, as FONT
+// draws it below the screen's end and as ASCIITEXT prints it on the text
+// screen of mode 12, scrolling it some 400 times.
+const std::string& longText() {
+  static const std::string text(33000, 'W');
+  return text;
+}
+
+void BM_FontLongTextOffScreen(benchmark::State& state) {
+  auto session = preparedSession();
+  kemt::Machine& machine = session->machine();
+  kemt::setStandardMode(machine, 12);
+  for (auto _ : state) {
+    int x = 0, y = 600, length = 0;
+    kemt::drawText(machine, machine.current(), longText(), x, y, 1, length);
+  }
+}
+
+void BM_AsciiTextLongText(benchmark::State& state) {
+  auto session = preparedSession();
+  kemt::Machine& machine = session->machine();
+  kemt::setStandardMode(machine, 12);
+  for (auto _ : state) {
+    machine.pc.video.write(longText());
+    machine.pc.video.newLine();
+  }
+}
+
 BENCHMARK(BM_FullScreenBoxMode12)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullScreenBox1280x1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullScreenFillMode12)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullScreenFill1280x1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FontLibraryPath);
 BENCHMARK(BM_FontDirectPath);
+BENCHMARK(BM_FontLongTextOffScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AsciiTextLongText)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

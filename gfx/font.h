@@ -26,7 +26,8 @@ void drawText(Machine& machine, const Slot& window, std::string_view text, int& 
 // missing file or one with fewer than three items is a run-time error.
 void loadFont(Machine& machine, std::string_view fileName, int fileNumber);
 // The same from a host file outside the drives: the font that start-up
-// finds beside the installed program or that --font names.
+// finds beside the installed program or that --font names, which must
+// hold the whole glyph table.
 void loadFontFromHost(Machine& machine, const std::filesystem::path& hostFile, int fileNumber);
 
 }  // namespace kemt

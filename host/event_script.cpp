@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <sstream>
 
 #include "host/time_limits.h"
 #include "platform/pc.h"
@@ -47,6 +46,34 @@ std::string_view nextWord(std::string_view& rest) {
   const std::string_view word = rest.substr(0, end);
   rest.remove_prefix(end);
   return word;
+}
+
+// Takes the next line off the text: lines end in LF, CR LF or a CR alone.
+std::string_view nextLine(std::string_view& rest) {
+  const std::size_t end = std::min(rest.find_first_of("\r\n"), rest.size());
+  const std::string_view line = rest.substr(0, end);
+  std::size_t ending = end == rest.size() ? 0 : 1;
+  if (rest.substr(end, 2) == "\r\n") ending = 2;
+  rest.remove_prefix(end + ending);
+  return line;
+}
+
+// A word of the file as a message quotes it: every byte that is not
+// printable ASCII as \xNN, so that no control character reaches the terminal.
+std::string quotedWord(std::string_view word) {
+  static constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
+  std::string text = "'";
+  for (const char character : word) {
+    const auto byte = std::uint8_t(character);
+    if (byte >= 32 && byte < 127) {
+      text += character;
+    } else {
+      text += "\\x";
+      text += HEX_DIGITS[byte >> 4];
+      text += HEX_DIGITS[byte & 15];
+    }
+  }
+  return text + "'";
 }
 
 template <typename Number>
@@ -109,17 +136,15 @@ bool ScriptedInput::deliverDue(Pc& pc) {
 
 EventScript parseEventScript(std::string_view text, std::optional<EventScriptError>& error) {
   EventScript script;
-  std::istringstream lines{std::string(text)};
-  std::string rawLine;
+  std::string_view unread = text;
   int lineNumber = 0;
   const auto fail = [&](std::string message) {
     error = EventScriptError{lineNumber, std::move(message)};
     return EventScript{};
   };
-  while (std::getline(lines, rawLine)) {
+  while (!unread.empty()) {
     ++lineNumber;
-    if (!rawLine.empty() && rawLine.back() == '\r') rawLine.pop_back();
-    std::string_view rest = rawLine;
+    std::string_view rest = nextLine(unread);
     const std::size_t first = rest.find_first_not_of(" \t");
     if (first == std::string_view::npos || rest[first] == '#') continue;
 
@@ -132,7 +157,11 @@ EventScript parseEventScript(std::string_view text, std::optional<EventScriptErr
     if (kind == "KEY") {
       const std::string_view name = nextWord(rest);
       const auto key = keyStrokeNamed(name);
-      if (!key || !nextWord(rest).empty()) return fail("unknown key '" + std::string(name) + "'");
+      if (name.empty()) return fail("key needs the name of a key");
+      if (!key) return fail("unknown key " + quotedWord(name));
+      if (const std::string_view extra = nextWord(rest); !extra.empty()) {
+        return fail("key takes one key name, and " + quotedWord(extra) + " is one word too many");
+      }
       event.key = *key;
       script.events.push_back(event);
     } else if (kind == "TEXT") {
@@ -158,7 +187,7 @@ EventScript parseEventScript(std::string_view text, std::optional<EventScriptErr
       event.buttons = buttons;
       script.events.push_back(event);
     } else {
-      return fail("unknown event '" + kind + "': use key, text or mouse");
+      return fail("unknown event " + quotedWord(kind) + ": use key, text or mouse");
     }
   }
   std::stable_sort(script.events.begin(), script.events.end(),

@@ -52,7 +52,9 @@ class ScriptedInput {
 
 // Parses the text of an events file:
 //   TIME key KEY | TIME text TEXT | TIME mouse X Y [BUTTONS]
-// Blank lines and lines starting with # are skipped.
+// Lines end in LF, CR LF or a CR alone; blank lines and lines starting
+// with # are skipped. An error's message quotes the file's words with their
+// control characters written as \xNN.
 EventScript parseEventScript(std::string_view text, std::optional<EventScriptError>& error);
 
 // The keystroke a key name of the script stands for: one printable

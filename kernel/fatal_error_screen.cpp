@@ -40,10 +40,15 @@ void fatalErrorScreen(Machine& machine, std::string_view reason) {
   printRow("");
   printRow(" Hit any key...");
 
-  machine.pc.report(sourcePlaceOf(slot) + "fatal error in program " +
-                    std::to_string(machine.curSlot) + " (" +
-                    (slot.fileName.empty() ? "no file" : slot.fileName) + "), line counter " +
-                    std::to_string(slot.lineCounter) + ": " + context +
+  // The terminal's line names the task manager where it held the screen, and
+  // leaves out the blanks that end some of the fixed texts.
+  const std::string program = machine.taskManagerShown ? "the task manager"
+                              : slot.fileName.empty()  ? "no file"
+                                                       : slot.fileName;
+  const std::string_view trimmedContext(context.data(), context.find_last_not_of(' ') + 1);
+  machine.pc.report((machine.taskManagerShown ? std::string("kemt: ") : sourcePlaceOf(slot)) + "fatal error in program " +
+                    std::to_string(machine.curSlot) + " (" + program + "), line counter " +
+                    std::to_string(slot.lineCounter) + ": " + std::string(trimmedContext) +
                     (reason.empty() ? std::string() : " (" + std::string(reason) + ")"));
   try {
     waitForKey(machine);

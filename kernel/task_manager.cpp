@@ -149,6 +149,7 @@ void taskManager(Machine& machine) {
   // draws in no window, but the fatal error screen and the dump name it.
   const int interrupted = machine.curSlot;
   machine.curSlot = MAX_SLOTS;
+  machine.taskManagerShown = true;
   hidePointer(machine);
 
   printRow(display, " KEMT-interpreter: running programs");
@@ -165,9 +166,11 @@ void taskManager(Machine& machine) {
     machine.pc.speaker.tone(NO_PROGRAM_TONE_HZ, NO_PROGRAM_TONE_TICKS);
   }
   printProgramRows(machine);
-  // A screen of fewer rows cannot show the footer: a run-time error.
+  // A screen of fewer rows cannot show the footer: a run-time error, as on
+  // the text screen of 25 rows, which the fatal error screen keeps.
   if (!display.locate(FOOTER_ROW, 1)) {
-    raiseRuntimeError("the screen has fewer than " + std::to_string(FOOTER_ROW) + " rows, too few for the footer");
+    raiseRuntimeError("ESC opened the task manager, whose footer needs row " + std::to_string(FOOTER_ROW) +
+                      ", and the screen has " + std::to_string(display.textRows()) + " rows");
   }
   printRow(display, rule);
   printRow(display, " [X] exit KEMT, [C] close Program ");
@@ -181,6 +184,7 @@ void taskManager(Machine& machine) {
 
   machine.repairFlag = true;
   showPointer(machine);
+  machine.taskManagerShown = false;
   machine.curSlot = interrupted;
   if (!anyProgramLoaded(machine)) display.clearScreen();
 }

@@ -47,6 +47,7 @@ class Machine {
   std::int64_t shownCommandRate = 0; // the rate the last statistics tick measured
   std::int64_t programBytes = 0;
   bool showSysInfo = false;
+  bool taskManagerShown = false;  // the task manager holds the screen, as slot 20
   KeyText lastKey;
   bool unknownCommandMode = false;
   ErrorContext errorContext;

@@ -107,19 +107,39 @@ bool VideoAdapter::locate(int row, int column) {
 }
 
 void VideoAdapter::write(std::string_view text) {
+  // The characters go into the cells first, the rows they push off the top
+  // counted; the picture then moves once by all of them and draws only the
+  // cells still on the screen, so a text of many screens costs one.
+  int scrolledRows = 0;
   for (const char character : text) {
     if (wrapPending_) {
       wrapPending_ = false;
-      newLine();
+      cursorColumn_ = 1;
+      if (cursorRow_ == rows_) {
+        scrollCells();
+        ++scrolledRows;
+      } else {
+        ++cursorRow_;
+      }
     }
     const std::size_t cell = std::size_t(cursorRow_ - 1) * columns_ + (cursorColumn_ - 1);
     characters_[cell] = std::uint8_t(character);
     attributes_[cell] = currentAttribute();
-    if (hasPixels()) drawCell(cursorRow_, cursorColumn_);
     if (cursorColumn_ == columns_) {
       wrapPending_ = true;
     } else {
       ++cursorColumn_;
+    }
+  }
+  if (hasPixels() && !text.empty()) {
+    const int bandRows = std::min(scrolledRows, rows_);
+    pc::scrollBandUp(shownSurface(), rows_ * cellHeightPixels_, bandRows * cellHeightPixels_, 0);
+    // The cells written, in the order of the screen, end at the last one.
+    const std::size_t lastCell =
+        std::size_t(cursorRow_ - 1) * columns_ + std::size_t(cursorColumn_ - 1) - (wrapPending_ ? 0 : 1);
+    const std::size_t shownCells = std::min(text.size(), lastCell + 1);
+    for (std::size_t cell = lastCell + 1 - shownCells; cell <= lastCell; ++cell) {
+      drawCell(int(cell / columns_) + 1, int(cell % columns_) + 1);
     }
   }
   ++generation_;
@@ -164,11 +184,15 @@ void VideoAdapter::eraseBack() {
 }
 
 void VideoAdapter::scrollUp() {
+  scrollCells();
+  if (hasPixels()) pc::scrollBandUp(shownSurface(), rows_ * cellHeightPixels_, cellHeightPixels_, 0);
+  ++generation_;
+}
+
+void VideoAdapter::scrollCells() {
   std::copy(characters_.begin() + columns_, characters_.end(), characters_.begin());
   std::copy(attributes_.begin() + columns_, attributes_.end(), attributes_.begin());
   fillRows(rows_, rows_);
-  if (hasPixels()) pc::scrollBandUp(shownSurface(), rows_ * cellHeightPixels_, cellHeightPixels_, 0);
-  ++generation_;
 }
 
 void VideoAdapter::fillRows(int firstRow, int lastRow) {

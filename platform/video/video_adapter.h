@@ -212,6 +212,8 @@ class VideoAdapter {
   std::size_t frameBufferRun(std::uint16_t offset, std::size_t count) const;
   void drawCell(int row, int column);
   void scrollUp();
+  // Moves the characters and colours of the text screen up one row, the picture left as it is.
+  void scrollCells();
   void fillRows(int firstRow, int lastRow);
 
   VideoAdapterType type_;

@@ -241,6 +241,28 @@ TEST_F(FontTest, TextIsDrawnCellByCellFromTheWindowOrigin) {
   EXPECT_EQ(pixel(111, 71), 0);
 }
 
+TEST_F(FontTest, GlyphsAtTheScreensEdgesDrawWhatOfThemShowsOnBothPaths) {
+  // Each glyph's only ink is its top-left cell, its shadow one pixel down and right.
+  struct Case {
+    const char* mode;
+    const char *x, *y;
+    int shadowX, shadowY;
+  };
+  const Case cases[] = {
+      {"12", "-1", "5", 0, 6},       {"12", "5", "-1", 6, 0},      {"12", "638", "478", 639, 479},
+      {"15", "-1", "-1", 0, 0},      {"15", "638", "478", 639, 479},
+  };
+  for (const Case& test : cases) {
+    runLines({"INITSCREEN", test.mode, "LINEBF", "0", "0", "639", "479", "4", "FONT", "A", test.x, test.y});
+    EXPECT_EQ(pixel(test.shadowX, test.shadowY), 0) << test.mode << " at " << test.x << ", " << test.y;
+  }
+  // A text that runs on past the right edge draws up to it.
+  const std::string longText(200, 'A');
+  runLines({"INITSCREEN", "12", "LINEBF", "0", "0", "639", "479", "4", "FONT", longText, "0", "0"});
+  EXPECT_EQ(pixel(633, 1), 0);
+  EXPECT_EQ(pixel(632, 1), 4);
+}
+
 TEST_F(FontTest, CharactersOutsideTheFontDrawAQuestionMark) {
   // Glyph '?' is drawn for the characters 9, 31 and 129 (a 255 would end the
   // program line); 127 and 128 have glyphs of their own.
@@ -280,6 +302,15 @@ TEST_F(FontTest, GlyphsBeyondAShortFontAreFatal) {
             EndReason::Fatal);
   EXPECT_EQ(errorText(), std::string(error_text::IN_COMMAND) + "FONT");
   EXPECT_EQ(machine().dataCells.ramCells[0], 12);  // the program got as far as "B"
+
+  // Nor does a glyph that would land off the screen pass unnoticed.
+  for (const char* y : {"480", "-40"}) {
+    EXPECT_EQ(run(programOf({"LOADFONT", "short.fnt", "REPAIR", "INITSCREEN", "12", "FONT", "AAB", "0", y, "END"}))
+                  .reason,
+              EndReason::Fatal)
+        << y;
+    EXPECT_EQ(errorText(), std::string(error_text::IN_COMMAND) + "FONT");
+  }
 }
 
 TEST_F(FontTest, LoadFontRequestsARepairOrFails) {

@@ -115,6 +115,41 @@ TEST(EventScript, SkipsBlankAndCommentLinesAndAcceptsCrLf) {
   EXPECT_TRUE(parsed("# nothing\n\n").empty());
 }
 
+TEST(EventScript, LinesEndInLfCrLfOrACrAlone) {
+  for (const char* text : {"1 key a\r2 key b\r3 text cd", "1 key a\r\n2 key b\n3 text cd\r", "\r1 key a\n\r\n2 key b\r\r3 text cd"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(text)));
+    const auto events = parsed(text);
+    EXPECT_EQ(typed(events), "abcd");
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[1].timeMicros, 2'000'000);
+  }
+}
+
+// What is wrong is said in words, with the word at fault quoted and every
+// control character in it written out.
+TEST(EventScript, MessagesNameTheWordAtFaultAndNoControlCharacter) {
+  const struct {
+    const char* text;
+    int line;
+    const char* message;
+  } cases[] = {
+      {"4 key SPACE extra", 1, "key takes one key name, and 'extra' is one word too many"},
+      {"4 key NOPE", 1, "unknown key 'NOPE'"},
+      {"4 key", 1, "key needs the name of a key"},
+      {"1 key a\r2 key b\r5 key \x1B[A\r", 3, "unknown key '\\x1B[A'"},
+      {"1 key a\x7F", 1, "unknown key 'a\\x7F'"},
+      {"1 pr\x05ss a", 1, "unknown event 'PR\\x05SS': use key, text or mouse"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+    std::optional<EventScriptError> error;
+    parseEventScript(c.text, error);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->lineNumber, c.line);
+    EXPECT_EQ(error->message, c.message);
+  }
+}
+
 TEST(EventScript, SortsByTimeAndKeepsFileOrderForEqualTimes) {
   const auto events = parsed(
       "3 key C\n"

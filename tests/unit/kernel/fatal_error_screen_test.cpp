@@ -72,7 +72,9 @@ TEST_F(FatalErrorReasonTest, EachErrorCarriesItsReasonToTheTerminalAndTheMachine
     const std::string terminal = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(result.reason, EndReason::Fatal);
     EXPECT_EQ(machine().errorReason, test.reason);
-    EXPECT_NE(terminal.find(errorText() + " (" + std::string(test.reason) + ")\n"), std::string::npos) << terminal;
+    // The terminal leaves out the blanks that end some fixed texts.
+    const std::string fixedText = errorText().substr(0, errorText().find_last_not_of(' ') + 1);
+    EXPECT_NE(terminal.find(": " + fixedText + " (" + std::string(test.reason) + ")\n"), std::string::npos) << terminal;
     const std::string screen = screenText();
     EXPECT_NE(screen.find("ERROR: " + errorText()), std::string::npos) << screen;
     EXPECT_EQ(screen.find(test.reason), std::string::npos) << "the screen shows the fixed text alone";

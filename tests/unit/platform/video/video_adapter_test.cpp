@@ -526,6 +526,44 @@ TEST(DisplayText, ScrollingInAPixelModeMovesThePixelsOfTheTextRows) {
   EXPECT_EQ(display.readPixel(0, 347), 1);
 }
 
+// A text printed at once leaves the same picture, cells and cursor as the
+// same text printed a character at a time, however many screens it scrolls:
+// the graphics drawn over the text rows and under them, the cells written
+// before it and a wrap waiting at the start included.
+TEST(DisplayText, ALongTextPrintedAtOnceEqualsItPrintedACharacterAtATime) {
+  struct Case {
+    int mode;
+    int startRow, startColumn;
+    std::size_t length;
+  };
+  const Case cases[] = {
+      {12, 3, 5, 1},   {12, 30, 80, 2},    {12, 10, 1, 80}, {12, 28, 40, 200},
+      {12, 1, 1, 2400}, {12, 17, 61, 33000}, {3, 24, 90, 7},  {3, 5, 33, 9000},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE("mode " + std::to_string(test.mode) + ", " + std::to_string(test.length) + " characters");
+    std::string text;
+    for (std::size_t index = 0; index < test.length; ++index) text += char('A' + index % 26);
+    VideoAdapter atOnce, byCharacter;
+    for (VideoAdapter* display : {&atOnce, &byCharacter}) {
+      ASSERT_TRUE(display->setMode(test.mode));
+      display->write("earlier text");
+      for (int y = 0; y < display->heightPixels(); y += 7) display->plot(y % display->widthPixels(), y, 3);
+      ASSERT_TRUE(display->locate(std::min(test.startRow, display->textRows()), test.startColumn));
+      display->setForeground(5);
+    }
+    atOnce.write(text);
+    for (const char character : text) byCharacter.write(std::string(1, character));
+    for (VideoAdapter* display : {&atOnce, &byCharacter}) display->write("+");
+    const ShownFrame expected = byCharacter.shownFrame();
+    const ShownFrame actual = atOnce.shownFrame();
+    EXPECT_TRUE(std::equal(expected.pixels.begin(), expected.pixels.end(), actual.pixels.begin(), actual.pixels.end()));
+    for (int row = 1; row <= atOnce.textRows(); ++row) EXPECT_EQ(atOnce.rowText(row), byCharacter.rowText(row));
+    EXPECT_EQ(atOnce.cursorRow(), byCharacter.cursorRow());
+    EXPECT_EQ(atOnce.cursorColumn(), byCharacter.cursorColumn());
+  }
+}
+
 TEST(DisplayText, TextModeKeepsForegroundAndBackgroundInItsAttributes) {
   VideoAdapter display;
   display.setForeground(14);
