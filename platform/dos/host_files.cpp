@@ -96,9 +96,8 @@ int Descriptor::close() {
 std::optional<OpenedFile> openOrdinary(const std::filesystem::path& path, Access access) {
   const std::optional<bool> exists = ordinaryOrMissing(path);
   if (!exists || (!*exists && access == Access::Read)) return std::nullopt;
-  int flags = O_RDONLY;
-  if (access == Access::Append) flags = O_WRONLY | O_APPEND | O_CREAT;
-  if (access == Access::Truncate) flags = O_WRONLY | O_TRUNC | O_CREAT;
+  if (access == Access::Append && isReadOnly(path)) return std::nullopt;
+  const int flags = access == Access::Append ? O_WRONLY | O_APPEND | O_CREAT : O_RDONLY;
   struct stat status;
   return asOrdinaryFile(openNonBlocking(path, flags), status);
 }

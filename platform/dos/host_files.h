@@ -53,13 +53,12 @@ struct OpenedFile {
 
 enum class Access {
   Read,
-  Append,    // writes go to the end; a missing file is made
-  Truncate,  // emptied first; a missing file is made
+  Append,  // writes go to the end; a missing file is made
 };
 
 // Opens the file at the path, after symbolic links, when it is an ordinary
-// file (or, for writing, when there is none yet). Nothing for anything else
-// or when the host refuses. A swap between the look and the opening is
+// file (or, for appending, when there is none yet). Nothing for anything
+// else, a read-only file to append to, or when the host refuses. A swap between the look and the opening is
 // caught: the opened file itself is looked at again.
 std::optional<OpenedFile> openOrdinary(const std::filesystem::path& path, Access access);
 

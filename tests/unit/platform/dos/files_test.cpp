@@ -522,6 +522,16 @@ TEST_F(PlatformFiles, AFileOpenForOutputReadsAsEmpty) {
   EXPECT_EQ(files.readLine(4), "new");
 }
 
+// A file no one may write by its permission bits is read-only, even to root.
+TEST_F(PlatformFiles, AReadOnlyFileIsOnlyRead) {
+  put("ro.txt", "kept");
+  fs::permissions(dir.root() / "ro.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_FALSE(files.open(1, "RO.TXT", FileMode::Output));
+  EXPECT_FALSE(files.open(1, "RO.TXT", FileMode::Append));
+  ASSERT_TRUE(files.open(1, "RO.TXT", FileMode::Input));
+  EXPECT_EQ(files.readLine(1), "kept");
+}
+
 TEST_F(PlatformFiles, AFailedWriteLeavesTheOldFileAndGivesTheHostsReason) {
   put("out.txt", "old contents");
   const std::string tooLarge = std::strerror(EFBIG);
