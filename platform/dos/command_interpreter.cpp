@@ -502,8 +502,8 @@ void CommandInterpreter::copyFiles(const CommandLine& command) {
         if (auto started = host_files::Replacement::begin(*target)) joined.emplace(std::move(*started));
         joiningBroken = !joined;
       }
-      const Drives::Addition added =
-          joiningBroken ? Drives::Addition{std::nullopt, FileOutcome::success()} : drives_.appendFile(entry.hostPath, *joined);
+      const Drives::Addition added = joiningBroken ? Drives::Addition{std::nullopt, FileOutcome::success()}
+                                                   : drives_.appendFile(entry.hostPath, *joined);
       if (!added.written) joinedWhole = false;
       if (!added.addedBytes || *added.addedBytes == 0 || !added.written) {
         joiningBroken = true;

@@ -1,6 +1,7 @@
 #include "platform/dos/drives.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -410,7 +411,13 @@ FileOutcome Drives::copyFile(const std::filesystem::path& source, const std::fil
 Drives::Addition Drives::appendFile(const std::filesystem::path& source, const host_files::Replacement& joined) const {
   const auto input = host_files::openOrdinary(source, host_files::Access::Read);
   if (!input) return Addition{std::nullopt, FileOutcome::success()};
+  const off_t startBytes = ::lseek(joined.descriptor().number(), 0, SEEK_CUR);
   const CopiedBytes copied = copyBytes(*input, joined.descriptor());
+  // A part that could not be read whole is taken out again, so that the joined file ends with a whole part.
+  if (!copied.sourceRead && copied.bytes > 0 && startBytes >= 0) {
+    host_files::truncateTo(joined.descriptor(), std::uint64_t(startBytes));
+    ::lseek(joined.descriptor().number(), startBytes, SEEK_SET);
+  }
   return Addition{copied.sourceRead ? std::optional(copied.bytes) : std::nullopt,
                   copied.writeError == 0 ? FileOutcome::success() : FileOutcome::failure(copied.writeError)};
 }

@@ -120,7 +120,8 @@ class Drives {
     std::optional<std::uintmax_t> addedBytes;
     FileOutcome written;
   };
-  // Adds a file's bytes at the end of the new contents of a joined file.
+  // Adds a file's bytes at the end of the new contents of a joined file; a
+  // file that could not be read whole adds nothing.
   Addition appendFile(const std::filesystem::path& source, const host_files::Replacement& joined) const;
   // Removing and renaming refuse a read-only file, as DOS did.
   // Removes a file; false when there was none or it could not be removed.
