@@ -56,6 +56,7 @@ class AnsweringConsole final : public Console {
   void newLine() override {}
   void clearScreen() override {}
   void eraseBack() override {}
+  void report(std::string_view) override {}
   std::string waitForKey() override { return (answers_++ % 2 == 0) ? "Y" : "\r"; }
 
  private:
@@ -187,8 +188,8 @@ void runOperation(Operation operation, std::string_view name, std::optional<std:
       if (!from || !to || drives.isSameFile(*from, *to)) break;
       if (operation == Operation::Copy) {
         drives.copyFile(*from, *to);
-      } else {
-        drives.appendFile(*from, *to, Drives::Appending::AtTheEnd);
+      } else if (auto joined = host_files::Replacement::begin(*to)) {
+        if (drives.appendFile(*from, *joined).written) joined->commit();
       }
       break;
     }

@@ -27,6 +27,7 @@ class ShellConsole final : public VideoConsole {
   explicit ShellConsole(Machine& machine) : VideoConsole(machine.pc.video), machine_(machine) {}
 
   std::string waitForKey() override { return kemt::waitForKey(machine_); }
+  void report(std::string_view line) override { machine_.pc.report(line); }
 
  private:
   Machine& machine_;

@@ -17,6 +17,9 @@ class Console {
   virtual void eraseBack() = 0;
   // Waits for a key: one character, or 0 and the scan code for an extended key.
   virtual std::string waitForKey() = 0;
+  // A line for the host's log, not the screen: such as the host's reason
+  // for a failure that the screen names in DOS's words only.
+  virtual void report(std::string_view line) = 0;
 };
 
 }  // namespace kemt

@@ -483,11 +483,21 @@ void CommandInterpreter::copyFiles(const CommandLine& command) {
       intoDirectory ? std::string_view() : std::string_view(destination).substr(destinationPrefix.size());
   const bool joining = !intoDirectory && !dos_names::hasWildcard(destination) && several;
 
+  // Says why a target could not be written: DOS's words on the screen, the host's in its log.
+  const auto denied = [this](const std::string& name, const FileOutcome& outcome) {
+    print(ACCESS_DENIED);
+    const std::string hostReason = outcome.hostReason();
+    if (!hostReason.empty()) console_.report("COPY " + name + ": host: " + hostReason);
+  };
   int count = 0;
-  // The file that the parts are joined into, once the first part went there;
-  // after a part that could not be added, or was empty, none is added any more.
-  std::optional<std::filesystem::path> joined;
+  // The new contents of the file that the parts are joined into, once the
+  // first part went there; after a part that could not be read, or was
+  // empty, none is added any more. It takes the target's place at the end,
+  // unless it could not take every byte, which leaves the target as it was.
+  std::optional<host_files::Replacement> joined;
   bool joiningBroken = false;
+  bool joinedWhole = true;
+  int partsJoined = 0;
   for (const DirectoryEntry& entry : *entries) {
     if (several) print(entry.shortName);
     if (sourceDevice && *sourceDevice != dos_names::Device::Null) {
@@ -518,22 +528,38 @@ void CommandInterpreter::copyFiles(const CommandLine& command) {
       continue;
     }
     if (joining) {
-      const Drives::Appending appending = joined ? Drives::Appending::AtTheEnd : Drives::Appending::StartAnew;
-      if (!joined) joined = target;
-      const auto added = joiningBroken ? std::nullopt : drives_.appendFile(entry.hostPath, *joined, appending);
-      if (!added || *added == 0) {
+      if (!joined && !joiningBroken) {
+        if (auto started = host_files::Replacement::begin(*target)) joined.emplace(std::move(*started));
+        joiningBroken = !joined;
+      }
+      const Drives::Addition added = joiningBroken ? Drives::Addition{std::nullopt, FileOutcome::success()}
+                                                   : drives_.appendFile(entry.hostPath, *joined);
+      if (!added.written) joinedWhole = false;
+      if (!added.addedBytes || *added.addedBytes == 0 || !added.written) {
         joiningBroken = true;
-        print(ACCESS_DENIED);
+        denied(entry.shortName, added.written);
         continue;
       }
-      if (count == 0) ++count;  // DOS counts the joined file once
+      ++partsJoined;
       continue;
     }
-    if (!(sourceDevice ? drives_.writeEmptyFile(*target) : drives_.copyFile(entry.hostPath, *target))) {
-      print(ACCESS_DENIED);
+    const FileOutcome copiedFile =
+        sourceDevice ? (drives_.writeEmptyFile(*target) ? FileOutcome::success() : FileOutcome::failure())
+                     : drives_.copyFile(entry.hostPath, *target);
+    if (!copiedFile) {
+      denied(entry.shortName, copiedFile);
       continue;
     }
     ++count;
+  }
+  // DOS counts the joined file once.
+  if (joined && joinedWhole && partsJoined > 0) {
+    const int commitError = joined->commit();
+    if (commitError == 0) {
+      count = 1;
+    } else {
+      denied(destination, FileOutcome::failure(commitError));
+    }
   }
   copied(count);
 }

@@ -1,6 +1,7 @@
 #include "platform/dos/drives.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -18,24 +19,41 @@ bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 constexpr std::size_t COPY_CHUNK_BYTES = 64 * 1024;
 
+// What copying the bytes of one file to another came to.
+struct CopiedBytes {
+  std::uintmax_t bytes = 0;
+  bool sourceRead = true;  // false when the source ended early, failed or has no length of its own
+  int writeError = 0;      // the host's error number of the write that failed
+};
+
 // Copies a file opened for reading to another, up to the length it had when
-// opened: how many bytes; nothing when a write failed.
-std::optional<std::uintmax_t> copyBytes(const host_files::OpenedFile& from, const host_files::Descriptor& to) {
+// opened. A file that the host gives as empty but that has bytes (such as
+// the host's own reports under /proc) counts as unreadable: its length is
+// unknown, so that any copy of it would be a guess.
+CopiedBytes copyBytes(const host_files::OpenedFile& from, const host_files::Descriptor& to) {
+  CopiedBytes result;
+  if (from.sizeBytes == 0) {
+    std::uint8_t probe;
+    result.sourceRead = host_files::readSome(from.descriptor, std::span(&probe, 1)) == 0;
+    return result;
+  }
   // No larger than the file, as most are small, and not cleared first:
   // only the bytes read into it are ever written out.
   const std::size_t chunkBytes = std::size_t(std::min<std::uintmax_t>(from.sizeBytes, COPY_CHUNK_BYTES));
   const auto chunk = std::make_unique_for_overwrite<std::uint8_t[]>(chunkBytes);
-  std::uintmax_t copied = 0;
-  while (copied < from.sizeBytes) {
-    const std::size_t wanted = std::size_t(std::min<std::uintmax_t>(from.sizeBytes - copied, chunkBytes));
+  while (result.bytes < from.sizeBytes) {
+    const std::size_t wanted = std::size_t(std::min<std::uintmax_t>(from.sizeBytes - result.bytes, chunkBytes));
     const std::size_t got = host_files::readSome(from.descriptor, std::span(chunk.get(), wanted));
-    if (host_files::writeAll(to, std::string_view(reinterpret_cast<const char*>(chunk.get()), got)) != 0) {
-      return std::nullopt;
+    result.writeError =
+        host_files::writeAll(to, std::string_view(reinterpret_cast<const char*>(chunk.get()), got));
+    if (result.writeError != 0) return result;
+    result.bytes += got;
+    if (got < wanted) {
+      result.sourceRead = false;
+      return result;
     }
-    copied += got;
-    if (got < wanted) break;
   }
-  return copied;
+  return result;
 }
 
 // The drive index of a letter, -1 for a byte that is no letter.
@@ -385,15 +403,18 @@ std::optional<std::string> Drives::readFile(const std::filesystem::path& hostFil
   return bytes;
 }
 
-bool Drives::copyFile(const std::filesystem::path& source, const std::filesystem::path& target) const {
+FileOutcome Drives::copyFile(const std::filesystem::path& source, const std::filesystem::path& target) const {
   const auto input = host_files::openOrdinary(source, host_files::Access::Read);
-  if (!input) return false;
+  if (!input) return FileOutcome::failure();
   auto output = host_files::Replacement::begin(target);
-  if (!output) return false;
+  if (!output) return FileOutcome::failure();
   struct stat status;
   if (::fstat(input->descriptor.number(), &status) == 0) output->setPermissions(unsigned(status.st_mode));
-  if (!copyBytes(*input, output->descriptor())) return false;
-  return output->commit() == 0;
+  const CopiedBytes copied = copyBytes(*input, output->descriptor());
+  if (copied.writeError != 0) return FileOutcome::failure(copied.writeError);
+  if (!copied.sourceRead) return FileOutcome::failure();
+  const int commitError = output->commit();
+  return commitError == 0 ? FileOutcome::success() : FileOutcome::failure(commitError);
 }
 
 bool Drives::writeEmptyFile(const std::filesystem::path& target) const {
@@ -401,25 +422,28 @@ bool Drives::writeEmptyFile(const std::filesystem::path& target) const {
   return output && output->commit() == 0;
 }
 
-// The target is opened before the source, so StartAnew empties it even when the source cannot be read.
-std::optional<std::uintmax_t> Drives::appendFile(const std::filesystem::path& source,
-                                                 const std::filesystem::path& target,
-                                                 Appending appending) const {
-  auto output = host_files::openOrdinary(
-      target, appending == Appending::StartAnew ? host_files::Access::Truncate : host_files::Access::Append);
+Drives::Addition Drives::appendFile(const std::filesystem::path& source, const host_files::Replacement& joined) const {
   const auto input = host_files::openOrdinary(source, host_files::Access::Read);
-  if (!output || !input) return std::nullopt;
-  const std::optional<std::uintmax_t> added = copyBytes(*input, output->descriptor);
-  if (!added || output->descriptor.close() != 0) return std::nullopt;
-  return added;
+  if (!input) return Addition{std::nullopt, FileOutcome::success()};
+  const off_t startBytes = ::lseek(joined.descriptor().number(), 0, SEEK_CUR);
+  const CopiedBytes copied = copyBytes(*input, joined.descriptor());
+  // A part that could not be read whole is taken out again, so that the joined file ends with a whole part.
+  if (!copied.sourceRead && copied.bytes > 0 && startBytes >= 0) {
+    host_files::truncateTo(joined.descriptor(), std::uint64_t(startBytes));
+    ::lseek(joined.descriptor().number(), startBytes, SEEK_SET);
+  }
+  return Addition{copied.sourceRead ? std::optional(copied.bytes) : std::nullopt,
+                  copied.writeError == 0 ? FileOutcome::success() : FileOutcome::failure(copied.writeError)};
 }
 
 bool Drives::removeFile(const std::filesystem::path& hostFile) const {
+  if (host_files::isReadOnly(hostFile)) return false;
   std::error_code error;
   return fs::remove(hostFile, error);
 }
 
 bool Drives::rename(const std::filesystem::path& from, const std::filesystem::path& to) const {
+  if (host_files::isReadOnly(from)) return false;
   std::error_code error;
   fs::rename(from, to, error);
   return !error;

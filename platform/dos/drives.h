@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/file_outcome.h"
+#include "platform/dos/host_files.h"
 #include "platform/dos/names.h"
 
 namespace kemt {
@@ -116,18 +118,24 @@ class Drives {
   // Every byte of a file; nothing when it cannot be opened.
   std::optional<std::string> readFile(const std::filesystem::path& hostFile) const;
   // Copies a file to the target, which it replaces whole: written beside it
-  // and put in its place, with the source's permissions. False when that
-  // failed, and then the target is as it was.
-  bool copyFile(const std::filesystem::path& source, const std::filesystem::path& target) const;
+  // and put in its place, with the source's permissions. A failure (with
+  // the host's reason where it gave one) leaves the target as it was, and
+  // no target where there was none.
+  FileOutcome copyFile(const std::filesystem::path& source, const std::filesystem::path& target) const;
   // Makes the target an empty file, replacing it whole as copyFile does;
   // false when that failed, and then the target is as it was.
   bool writeEmptyFile(const std::filesystem::path& target) const;
-  // Adds a file's bytes at the end of the target, which StartAnew empties (or
-  // creates) first. Returns how many bytes were added; nothing when the
-  // target could not be written or the source read.
-  enum class Appending { StartAnew, AtTheEnd };
-  std::optional<std::uintmax_t> appendFile(const std::filesystem::path& source,
-                                           const std::filesystem::path& target, Appending appending) const;
+  // What adding one file to a joined one came to: the bytes added, nothing
+  // when the source could not be read whole; and whether the joined file
+  // took them (a full disk fails it).
+  struct Addition {
+    std::optional<std::uintmax_t> addedBytes;
+    FileOutcome written;
+  };
+  // Adds a file's bytes at the end of the new contents of a joined file; a
+  // file that could not be read whole adds nothing.
+  Addition appendFile(const std::filesystem::path& source, const host_files::Replacement& joined) const;
+  // Removing and renaming refuse a read-only file, as DOS did.
   // Removes a file; false when there was none or it could not be removed.
   bool removeFile(const std::filesystem::path& hostFile) const;
   // Moves a file or directory to a new name; false when that failed.

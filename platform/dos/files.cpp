@@ -16,10 +16,6 @@ bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 }  // namespace
 
-std::string FileOutcome::hostReason() const {
-  return hostError_ == 0 ? std::string() : std::system_category().message(hostError_);
-}
-
 struct DosFiles::OpenFile {
   FileMode mode;
   std::string dosName;  // as the program named it
@@ -31,7 +27,7 @@ struct DosFiles::OpenFile {
   // next ones. An input file keeps that part filled while the file has
   // more, so that its end is known without reading; its text stops for good
   // at the first byte 26. A binary file fills its buffer when it is read.
-  host_files::Identity identity;
+  host_files::Identity identity;  // appended files too, to undo one made just now
   std::unique_ptr<std::uint8_t[]> buffer;
   std::size_t capacity = 0;
   std::size_t next = 0;
@@ -40,10 +36,13 @@ struct DosFiles::OpenFile {
   std::uint64_t unreadBytes = 0;     // of that length, not yet in the buffer
   std::uint64_t deliveredBytes = 0;  // binary files: handed out so far
 
-  // Writing: bytes not yet handed to the host, the file's length so far and
-  // the host's error number of the first write that failed.
+  // Writing: bytes not yet handed to the host, the file's length so far,
+  // an appended file's length when it was opened and the host's error
+  // number of the first write that failed.
   std::string pending;
   std::uint64_t writtenBytes = 0;
+  std::uint64_t appendedFromBytes = 0;
+  bool appendMadeFile = false;  // a failure then removes it again
   int writeError = 0;
   // The NUL device: reads as empty, and takes every byte written without keeping it.
   bool discards = false;
@@ -126,8 +125,20 @@ struct DosFiles::OpenFile {
     return replacement ? replacement->descriptor() : descriptor;
   }
   void flushPending() {
-    if (writeError == 0) writeError = host_files::writeAll(writeDescriptor(), pending);
+    if (writeError == 0) writeBytes(pending);
     pending.clear();
+  }
+  // Hands the bytes to the host. When that fails, an appended file is cut
+  // back to its length before it was opened, so that no torn record stays,
+  // or removed when opening it made it.
+  void writeBytes(std::string_view bytes) {
+    writeError = host_files::writeAll(writeDescriptor(), bytes);
+    if (writeError == 0 || mode != FileMode::Append) return;
+    if (appendMadeFile) {
+      host_files::removeIfStill(hostPath, identity);
+    } else {
+      host_files::truncateTo(descriptor, appendedFromBytes);
+    }
   }
   // Writes what is pending and closes: an output file then replaces the old
   // one, unless a write failed, which leaves the old one.
@@ -173,10 +184,13 @@ bool DosFiles::open(int number, std::string_view dosName, FileMode mode) {
       endReadsOf(replacement->replaced());
       file->replacement.emplace(std::move(*replacement));
     } else {
+      std::error_code error;
+      file->appendMadeFile = !std::filesystem::exists(*path, error) && !error;
       auto opened = host_files::openOrdinary(*path, host_files::Access::Append);
       if (!opened) return false;
       file->descriptor = std::move(opened->descriptor);
-      file->writtenBytes = opened->sizeBytes;
+      file->identity = opened->identity;
+      file->writtenBytes = file->appendedFromBytes = opened->sizeBytes;
     }
     file->hostPath = *path;
   }
@@ -332,7 +346,7 @@ FileOutcome DosFiles::write(int number, std::string_view bytes) {
     } else {
       // What fills the buffer goes to the host at once, after what is pending.
       file->flushPending();
-      if (file->writeError == 0) file->writeError = host_files::writeAll(file->writeDescriptor(), bytes);
+      if (file->writeError == 0) file->writeBytes(bytes);
     }
   }
   return file->writeError == 0 ? FileOutcome::success() : FileOutcome::failure(file->writeError);

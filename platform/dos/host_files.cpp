@@ -96,11 +96,21 @@ int Descriptor::close() {
 std::optional<OpenedFile> openOrdinary(const std::filesystem::path& path, Access access) {
   const std::optional<bool> exists = ordinaryOrMissing(path);
   if (!exists || (!*exists && access == Access::Read)) return std::nullopt;
-  int flags = O_RDONLY;
-  if (access == Access::Append) flags = O_WRONLY | O_APPEND | O_CREAT;
-  if (access == Access::Truncate) flags = O_WRONLY | O_TRUNC | O_CREAT;
+  if (access == Access::Append && isReadOnly(path)) return std::nullopt;
+  const int flags = access == Access::Append ? O_WRONLY | O_APPEND | O_CREAT : O_RDONLY;
   struct stat status;
   return asOrdinaryFile(openNonBlocking(path, flags), status);
+}
+
+bool isReadOnly(const std::filesystem::path& path) {
+  struct stat status;
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0;
+}
+
+void removeIfStill(const std::filesystem::path& path, const Identity& identity) {
+  struct stat status;
+  if (::lstat(path.c_str(), &status) != 0) return;
+  if (Identity{std::uint64_t(status.st_dev), std::uint64_t(status.st_ino)} == identity) ::unlink(path.c_str());
 }
 
 std::size_t readSome(const Descriptor& descriptor, std::span<std::uint8_t> buffer) {
@@ -122,6 +132,10 @@ int writeAll(const Descriptor& descriptor, std::string_view bytes) {
     bytes.remove_prefix(std::size_t(put));
   }
   return 0;
+}
+
+int truncateTo(const Descriptor& descriptor, std::uint64_t lengthBytes) {
+  return ::ftruncate(descriptor.number(), off_t(lengthBytes)) == 0 ? 0 : errno;
 }
 
 void forEachEntryIn(const std::filesystem::path& folder,
@@ -152,6 +166,7 @@ std::optional<Replacement> Replacement::begin(const std::filesystem::path& targe
       if (error) return std::nullopt;
     }
     // The old file must be one that a plain write could write.
+    if (isReadOnly(replacement.target_)) return std::nullopt;
     oldFile = asOrdinaryFile(openNonBlocking(replacement.target_, O_WRONLY), old);
   } else {
     // A new file is there, empty, from the start, as a plain write would make it.
@@ -164,6 +179,7 @@ std::optional<Replacement> Replacement::begin(const std::filesystem::path& targe
     return std::nullopt;
   };
   replacement.replaced_ = oldFile->identity;
+  replacement.madeTarget_ = !*exists;
   const auto writeInPlace = [&]() -> std::optional<Replacement> {
     if (::ftruncate(oldFile->descriptor.number(), 0) != 0) return fail();
     replacement.descriptor_ = std::move(oldFile->descriptor);
@@ -194,6 +210,7 @@ Replacement::Replacement(Replacement&& other) noexcept
       target_(std::move(other.target_)),
       temporary_(std::move(other.temporary_)),
       replaced_(other.replaced_),
+      madeTarget_(other.madeTarget_),
       finished_(std::exchange(other.finished_, true)) {}
 
 Replacement::~Replacement() { abandon(); }
@@ -206,9 +223,11 @@ int Replacement::commit() {
   if (finished_) return EBADF;
   finished_ = true;
   int error = descriptor_.close();
-  if (temporary_.empty()) return error;
-  if (error == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) error = errno;
-  if (error != 0) ::unlink(temporary_.c_str());
+  if (!temporary_.empty()) {
+    if (error == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) error = errno;
+    if (error != 0) ::unlink(temporary_.c_str());
+  }
+  if (error != 0 && madeTarget_) removeIfStill(target_, replaced_);
   return error;
 }
 
@@ -217,6 +236,9 @@ void Replacement::abandon() {
   finished_ = true;
   descriptor_.close();
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  if (madeTarget_) removeIfStill(target_, replaced_);
 }
+
+
 
 }  // namespace kemt::host_files

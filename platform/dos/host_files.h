@@ -53,21 +53,32 @@ struct OpenedFile {
 
 enum class Access {
   Read,
-  Append,    // writes go to the end; a missing file is made
-  Truncate,  // emptied first; a missing file is made
+  Append,  // writes go to the end; a missing file is made
 };
 
 // Opens the file at the path, after symbolic links, when it is an ordinary
-// file (or, for writing, when there is none yet). Nothing for anything else
-// or when the host refuses. A swap between the look and the opening is
+// file (or, for appending, when there is none yet). Nothing for anything
+// else, a read-only file to append to, or when the host refuses. A swap between the look and the opening is
 // caught: the opened file itself is looked at again.
 std::optional<OpenedFile> openOrdinary(const std::filesystem::path& path, Access access);
+
+// Whether the path is a file that no one may write by its permission bits,
+// as DOS's read-only attribute: such a file is neither written, removed nor
+// renamed, even where the host would let this process do so (as root).
+bool isReadOnly(const std::filesystem::path& path);
+
+// Removes the file at the path when it is still that file, not one that
+// has taken its name since: for a file made just now that a failure undoes.
+void removeIfStill(const std::filesystem::path& path, const Identity& identity);
 
 // Reads up to buffer.size() bytes at the descriptor's position: fewer only
 // at the end of the file or when the host fails.
 std::size_t readSome(const Descriptor& descriptor, std::span<std::uint8_t> buffer);
 // Writes every byte: 0, or the host's error number.
 int writeAll(const Descriptor& descriptor, std::string_view bytes);
+// Cuts the file back to the length, as it was before bytes were added: 0,
+// or the host's error number.
+int truncateTo(const Descriptor& descriptor, std::uint64_t lengthBytes);
 
 // Calls `visit` with the name of every entry of the folder but "." and "..",
 // in the host's order, and the entry's type as the listing gives it
@@ -86,8 +97,8 @@ class Replacement {
  public:
   // Starts the new contents of the ordinary file at the path, or of a file
   // still to be made there, which is made empty at once; nothing when the
-  // path names anything else, the target may not be written or the folder
-  // takes no file. The new contents keep the permissions and, where the
+  // path names anything else, the target may not be written (or is
+  // read-only) or the folder takes no file. The new contents keep the permissions and, where the
   // host allows, the owner of the old.
   static std::optional<Replacement> begin(const std::filesystem::path& target);
   Replacement(Replacement&& other) noexcept;
@@ -103,10 +114,11 @@ class Replacement {
   // Gives the new contents these permission bits, as a copy takes its source's.
   void setPermissions(unsigned permissions);
   // Puts the new contents in the target's place: 0, or the host's error
-  // number, in which case the target keeps its old contents and the
-  // temporary is gone.
+  // number, in which case the target keeps its old contents (or, when
+  // begin() made it, is gone again) and the temporary is gone.
   int commit();
-  // Drops the new contents; the target keeps its old ones.
+  // Drops the new contents; the target keeps its old ones, and a target
+  // that begin() made is removed again.
   void abandon();
 
  private:
@@ -116,6 +128,7 @@ class Replacement {
   std::filesystem::path target_;
   std::filesystem::path temporary_;  // empty when written in place
   Identity replaced_;
+  bool madeTarget_ = false;  // begin() made the target, so a failure removes it
   bool finished_ = false;
 };
 

@@ -45,5 +45,38 @@ TEST_F(FileCommandsTest, AWriteTheHostRefusesIsFatalAndTheTerminalSaysWhy) {
   EXPECT_EQ(readFile("out.txt"), "old");
 }
 
+// What the disk cannot take leaves the files as they were before that
+// command: an append adds no torn record, the scratch file made for a
+// number text is gone, a copy leaves no part of itself.
+TEST_F(FileCommandsTest, WhatTheDiskCannotTakeLeavesTheFilesAsTheyWere) {
+  const struct {
+    const char* name;
+    std::string program;
+    EndReason reason;
+    const char* gone;  // a file that must not be there afterwards
+  } cases[] = {
+      {"an append", programOf({"VARIS", "VAR1", "12345", "FILEAPP", "log.txt", "VAR1", "END"}), EndReason::Fatal, "temp.tmp"},
+      {"an append that makes the file", programOf({"VARIS", "VAR1", "12345", "FILEAPP", "new.txt", "VAR1", "END"}),
+       EndReason::Fatal, "new.txt"},
+      {"a number text", programOf({"FONTVARLOC", "VAR1", "VAR2", "VAR3", "END"}), EndReason::Fatal, "temp.tmp"},
+      {"a copy", programOf({"SHELL", "COPY BIG.TXT NEW.TXT", "END"}), EndReason::End, "NEW.TXT"},
+  };
+  writeFile("big.txt", "0123456789");
+  for (const auto& testCase : cases) {
+    SCOPED_TRACE(testCase.name);
+    writeFile("log.txt", "ab");
+    writeFile("os.os", testCase.program);
+    SessionResult result{};
+    {
+      // Room for two bytes more than "ab": a record gets torn there.
+      const support::FileSizeLimit limit(4);
+      result = run("");
+    }
+    EXPECT_EQ(result.reason, testCase.reason);
+    EXPECT_EQ(readFile("log.txt"), "ab");
+    EXPECT_FALSE(std::filesystem::exists(directory_ / testCase.gone));
+  }
+}
+
 }  // namespace
 }  // namespace kemt::testing

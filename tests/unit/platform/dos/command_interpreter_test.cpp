@@ -11,11 +11,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/dos/command_interpreter.h"
 #include "tests/support/deadline.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scratch_drives.h"
 
 namespace kemt {
@@ -55,7 +57,10 @@ class RecordingConsole final : public Console {
     for (const char c : text) keys.emplace_back(1, c);
   }
 
+  void report(std::string_view line) override { reports.emplace_back(line); }
+
   std::deque<std::string> keys;
+  Lines reports;
   int clears = 0;
 
  private:
@@ -200,6 +205,77 @@ TEST_F(CommandInterpreterTest, JoiningStopsAtAPartThatAddsNothing) {
   EXPECT_EQ(run("COPY *.AB Y.AB"),
             (Lines{"X.AB", "Y.AB", "File cannot be copied onto itself", "        1 file(s) copied"}));
   EXPECT_EQ(contents(c() / "y.ab"), "x");
+}
+
+// On a full disk (here, a file size limit) a copy or a join that does not
+// fit leaves no target it made and the old one where it replaced one, and
+// counts only what it copied; the host's reason goes to the log.
+TEST_F(CommandInterpreterTest, AFullDiskLeavesNoPartOfACopy) {
+  put(c() / "big.txt", std::string(3000, 'B'));
+  put(c() / "small.txt", "small");
+  put(c() / "old.txt", "old");
+  put(c() / "old.bak", "old");
+  const support::FileSizeLimit limit(1000);
+  const std::string tooLarge = std::system_category().message(EFBIG);
+  const struct {
+    const char* line;
+    Lines printed;
+    const char* reported;  // the host's reason in the log
+  } steps[] = {
+      {"COPY BIG.TXT NEW.TXT", {"Access denied", "        0 file(s) copied"}, "COPY BIG.TXT: host: "},
+      {"COPY BIG.TXT OLD.TXT", {"Access denied", "        0 file(s) copied"}, "COPY BIG.TXT: host: "},
+      {"COPY *.TXT *.BAK",
+       {"BIG.TXT", "Access denied", "OLD.TXT", "SMALL.TXT", "        2 file(s) copied"},
+       "COPY BIG.TXT: host: "},
+      {"COPY *.TXT ONE.TXT", {"BIG.TXT", "Access denied", "OLD.TXT", "Access denied", "SMALL.TXT", "Access denied",
+                              "        0 file(s) copied"},
+       "COPY BIG.TXT: host: "},
+      {"COPY *.TXT OLD.BAK", {"BIG.TXT", "Access denied", "OLD.TXT", "Access denied", "SMALL.TXT", "Access denied",
+                              "        0 file(s) copied"},
+       "COPY BIG.TXT: host: "},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.line);
+    EXPECT_EQ(run(step.line), step.printed);
+    EXPECT_EQ(console.reports, Lines{step.reported + tooLarge});
+    console.reports.clear();
+  }
+  EXPECT_EQ(contents(c() / "old.txt"), "old");
+  EXPECT_EQ(contents(c() / "old.bak"), "old");
+  EXPECT_EQ(contents(c() / "SMALL.BAK"), "small");
+  EXPECT_FALSE(fs::exists(c() / "NEW.TXT"));
+  EXPECT_FALSE(fs::exists(c() / "BIG.BAK"));
+  EXPECT_FALSE(fs::exists(c() / "ONE.TXT"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(c()), fs::directory_iterator()), 5);  // no temporary left
+}
+
+// A read-only file (no write permission for anyone) is neither removed,
+// renamed nor written over, and a source that cannot be read leaves no target.
+TEST_F(CommandInterpreterTest, ReadOnlyFilesAndUnreadableSourcesAreRefused) {
+  put(c() / "ro.txt", "kept");
+  put(c() / "a.txt", "A");
+  fs::permissions(c() / "ro.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const struct {
+    const char* line;
+    Lines printed;
+  } steps[] = {
+      {"COPY A.TXT RO.TXT", {"Access denied", "        0 file(s) copied"}},
+      {"REN RO.TXT NEW.TXT", {"Access denied"}},
+      {"DEL RO.TXT", {"Access denied"}},
+      {"DEL *.TXT", {"Access denied"}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.line);
+    EXPECT_EQ(run(step.line), step.printed);
+  }
+  EXPECT_EQ(contents(c() / "ro.txt"), "kept");
+  EXPECT_FALSE(fs::exists(c() / "a.txt"));  // DEL *.TXT removed the other
+  EXPECT_FALSE(fs::exists(c() / "NEW.TXT"));
+
+  if (!fs::exists("/proc/version")) GTEST_SKIP() << "no /proc/version";
+  ASSERT_TRUE(drives->mapDrive('P', "/proc"));
+  EXPECT_EQ(run("COPY P:VERSION V.TXT"), (Lines{"Access denied", "        0 file(s) copied"}));
+  EXPECT_FALSE(fs::exists(c() / "V.TXT"));
 }
 
 TEST_F(CommandInterpreterTest, DeletesAndAsksBeforeDeletingEverything) {

@@ -12,12 +12,14 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/dos/files.h"
 #include "platform/dos/drives.h"
 #include "tests/support/deadline.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scratch_drives.h"
 
 namespace kemt {
@@ -266,10 +268,12 @@ TEST_F(DrivesTest, PipesAndDevicesAreNoFiles) {
   EXPECT_EQ(paths->readFile(pipe), std::nullopt);
   EXPECT_FALSE(paths->copyFile(c() / "a.txt", pipe));
   EXPECT_FALSE(paths->copyFile(pipe, c() / "b.txt"));
-  for (const auto appending : {Drives::Appending::StartAnew, Drives::Appending::AtTheEnd}) {
-    EXPECT_EQ(paths->appendFile(c() / "a.txt", pipe, appending), std::nullopt);
-    EXPECT_EQ(paths->appendFile(pipe, c() / "b.txt", appending), std::nullopt);
+  EXPECT_FALSE(host_files::Replacement::begin(pipe));
+  {
+    auto joined = host_files::Replacement::begin(c() / "b.txt");
+    EXPECT_EQ(paths->appendFile(pipe, *joined).addedBytes, std::nullopt);
   }
+  EXPECT_FALSE(fs::exists(c() / "b.txt"));  // a joined file never committed leaves no file
   EXPECT_TRUE(fs::is_fifo(pipe));
 
   // A drive over the host's folder of devices.
@@ -351,20 +355,54 @@ TEST_F(DrivesTest, HostileNamesAreRefusedCleanly) {
   EXPECT_EQ(paths->forWriting(std::string(255, 'L')), c() / std::string(255, 'L'));
 }
 
-TEST_F(DrivesTest, AppendingStartsAnewOrAddsAndCountsTheBytes) {
+TEST_F(DrivesTest, JoiningAddsFilesAndCountsTheBytes) {
   put(c() / "one.txt", "one");
   put(c() / "empty.txt", "");
   put(c() / "all.txt", "old contents");
   const fs::path all = *paths->forWriting("ALL.TXT");
-  EXPECT_EQ(paths->appendFile(c() / "one.txt", all, Drives::Appending::StartAnew), 3u);
-  EXPECT_EQ(paths->appendFile(c() / "empty.txt", all, Drives::Appending::AtTheEnd), 0u);
-  EXPECT_EQ(paths->appendFile(c() / "one.txt", all, Drives::Appending::AtTheEnd), 3u);
+  {
+    auto joined = host_files::Replacement::begin(all);
+    EXPECT_EQ(paths->appendFile(c() / "one.txt", *joined).addedBytes, 3u);
+    EXPECT_EQ(paths->appendFile(c() / "empty.txt", *joined).addedBytes, 0u);
+    const Drives::Addition added = paths->appendFile(c() / "one.txt", *joined);
+    EXPECT_EQ(added.addedBytes, 3u);
+    EXPECT_TRUE(added.written);
+    EXPECT_EQ(paths->appendFile(c() / "missing.txt", *joined).addedBytes, std::nullopt);
+    EXPECT_EQ(contents(all), "old contents");  // until the joined file is committed
+    EXPECT_EQ(joined->commit(), 0);
+  }
   EXPECT_EQ(contents(all), "oneone");
-  // A source that cannot be read adds nothing, but starting anew has emptied the target.
-  EXPECT_EQ(paths->appendFile(c() / "missing.txt", all, Drives::Appending::StartAnew), std::nullopt);
-  EXPECT_EQ(contents(all), "");
-  EXPECT_EQ(paths->appendFile(c() / "one.txt", c() / "no" / "such.txt", Drives::Appending::StartAnew),
-            std::nullopt);
+}
+
+// A full disk (here, a file size limit) fails a copy or a join at the byte
+// that does not fit: the target keeps its old contents, a new one goes
+// again, and the host's reason comes back.
+TEST_F(DrivesTest, AFullDiskLeavesTargetsAsTheyWere) {
+  put(c() / "big.txt", std::string(4096, 'B'));
+  put(c() / "old.txt", "old");
+  const support::FileSizeLimit limit(1000);
+  for (const char* name : {"OLD.TXT", "NEW.TXT"}) {
+    SCOPED_TRACE(name);
+    const FileOutcome copied = paths->copyFile(c() / "big.txt", *paths->forWriting(name));
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(copied.hostReason(), std::system_category().message(EFBIG));
+    auto joined = host_files::Replacement::begin(*paths->forWriting(name));
+    const Drives::Addition added = paths->appendFile(c() / "big.txt", *joined);
+    EXPECT_FALSE(added.written);
+  }
+  EXPECT_EQ(contents(c() / "old.txt"), "old");
+  EXPECT_FALSE(fs::exists(c() / "new.txt"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(c()), fs::directory_iterator()), 2);  // no temporary left
+}
+
+// A file the host gives as empty though it has bytes has no length to copy by.
+TEST_F(DrivesTest, AFileWithoutALengthIsNoSourceToCopy) {
+  if (!fs::exists("/proc/version")) GTEST_SKIP() << "no /proc/version";
+  EXPECT_FALSE(paths->copyFile("/proc/version", c() / "v.txt"));
+  EXPECT_FALSE(fs::exists(c() / "v.txt"));
+  put(c() / "empty.txt", "");
+  EXPECT_TRUE(paths->copyFile(c() / "empty.txt", c() / "v.txt"));
+  EXPECT_EQ(contents(c() / "v.txt"), "");
 }
 
 TEST_F(DrivesTest, FilesAreReadCopiedRenamedAndRemoved) {

@@ -549,28 +549,44 @@ TEST_F(PlatformFiles, AFileOpenForOutputReadsAsEmpty) {
   EXPECT_EQ(files.readLine(4), "new");
 }
 
+// A file no one may write by its permission bits is read-only, even to root.
+TEST_F(PlatformFiles, AReadOnlyFileIsOnlyRead) {
+  put("ro.txt", "kept");
+  fs::permissions(dir.root() / "ro.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_FALSE(files.open(1, "RO.TXT", FileMode::Output));
+  EXPECT_FALSE(files.open(1, "RO.TXT", FileMode::Append));
+  ASSERT_TRUE(files.open(1, "RO.TXT", FileMode::Input));
+  EXPECT_EQ(files.readLine(1), "kept");
+}
+
 TEST_F(PlatformFiles, AFailedWriteLeavesTheOldFileAndGivesTheHostsReason) {
   put("out.txt", "old contents");
   const std::string tooLarge = std::strerror(EFBIG);
-  // Failing when the buffer is handed on, and failing only at the close.
-  for (const std::size_t bytes : {std::size_t(100'000), std::size_t(10)}) {
-    SCOPED_TRACE(bytes);
-    ASSERT_TRUE(files.open(3, "OUT.TXT", FileMode::Output));
-    std::optional<FileOutcome> written, closed;
-    {
-      support::FileSizeLimit limit(4);
-      written = files.write(3, std::string(bytes, 'n'));
-      closed = files.close(3);
+  // Failing when the buffer is handed on, and failing only at the close;
+  // writing anew and appending, which is cut back to where it began; and a
+  // new file, which goes again.
+  for (const char* name : {"OUT.TXT", "NEW.TXT"}) {
+    for (const FileMode mode : {FileMode::Output, FileMode::Append}) {
+      for (const std::size_t bytes : {std::size_t(100'000), std::size_t(10)}) {
+        SCOPED_TRACE(testing::Message() << name << " mode " << int(mode) << " bytes " << bytes);
+        std::optional<FileOutcome> written, closed;
+        {
+          support::FileSizeLimit limit(4);
+          ASSERT_TRUE(files.open(3, name, mode));
+          written = files.write(3, std::string(bytes, 'n'));
+          closed = files.close(3);
+        }
+        EXPECT_EQ(bool(*written), bytes < 64 * 1024);
+        if (!*written) {
+          EXPECT_EQ(written->hostReason(), tooLarge);
+        }
+        EXPECT_FALSE(*closed);
+        EXPECT_EQ(closed->hostReason(), tooLarge);
+        EXPECT_FALSE(files.isOpen(3));
+        EXPECT_EQ(contents("out.txt"), "old contents");
+        EXPECT_EQ(entriesOf(dir.root()), std::vector<std::string>{"out.txt"});
+      }
     }
-    EXPECT_EQ(bool(*written), bytes < 64 * 1024);
-    if (!*written) {
-      EXPECT_EQ(written->hostReason(), tooLarge);
-    }
-    EXPECT_FALSE(*closed);
-    EXPECT_EQ(closed->hostReason(), tooLarge);
-    EXPECT_FALSE(files.isOpen(3));
-    EXPECT_EQ(contents("out.txt"), "old contents");
-    EXPECT_EQ(entriesOf(dir.root()), std::vector<std::string>{"out.txt"});
   }
   EXPECT_EQ(FileOutcome::success().hostReason(), "");
   EXPECT_EQ(files.close(9).hostReason(), "");
