@@ -3,9 +3,12 @@
 run_e2e.py can show:
 
 - SIGTERM and SIGINT end a program that keeps rewriting a file with FILEOUT
-  through the normal end: exit status 143 and 130, the dump, screenshot,
+  through the normal end: exit status 143 and 130 (SIGHUP, SIGQUIT, SIGUSR1
+  and SIGALRM as SIGTERM does), the dump, screenshot,
   audio file and recording written whole, the file holding one complete
   version of its line, and the recording replays to the same dump;
+- a trace into a pipe whose reader went away is an error of the trace alone:
+  status 3, the dump written;
 - --timeout ends a busy run with exit status 124 and its dump, and a run
   stuck in a host command a little later, without its results;
 - a result file that cannot be written is refused before the machine starts
@@ -110,6 +113,27 @@ def check_signal(kemt, source, number, status, name, problems):
             with open(os.path.join(work, "replayed.json"), "rb") as file:
                 if file.read() != dump:
                     problems.append(f"{name}: the replay's dump differs from the run's")
+
+
+def check_broken_pipe(kemt, source, problems):
+    """A trace into a pipe whose reader went away fails alone: the dump is written."""
+    with tempfile.TemporaryDirectory(prefix="kemt-ends-") as work:
+        prepare(work, source, REWRITING)
+        run = subprocess.Popen([kemt, "--headless", "--trace", "/dev/stdout", "--dump", "dump.json",
+                                "--timeout", "3", "OS.OS"],
+                               cwd=work, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        try:
+            run.stdout.readline()
+            run.stdout.close()  # as `| head -1` does
+            errors = run.communicate(timeout=LONGEST_RUN_SECONDS)[1]
+        finally:
+            if run.poll() is None:
+                run.kill()
+                run.wait()
+        if run.returncode != 3 or "trace file /dev/stdout was not written whole" not in errors:
+            problems.append(f"a broken trace pipe: exit status {run.returncode}, expected 3: {errors.strip()}")
+        elif json.load(open(os.path.join(work, "dump.json")))["end"] != "TIMEOUT":
+            problems.append("a broken trace pipe: the dump does not show the timeout")
 
 
 def run_for(kemt, work, arguments, stdout=subprocess.DEVNULL):
@@ -233,6 +257,9 @@ def main():
     problems = []
     check_signal(kemt, source, signal.SIGTERM, 143, "SIGTERM", problems)
     check_signal(kemt, source, signal.SIGINT, 130, "SIGINT", problems)
+    for number in (signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1, signal.SIGALRM):
+        check_signal(kemt, source, number, 143, "SIGTERM", problems)
+    check_broken_pipe(kemt, source, problems)
     check_timeouts(kemt, source, problems)
     check_results(kemt, source, problems)
     check_hint(kemt, source, problems)
