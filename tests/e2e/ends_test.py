@@ -11,8 +11,8 @@ run_e2e.py can show:
   status 3, the dump written;
 - --timeout ends a busy run with exit status 124 and its dump, and a run
   stuck in a host command a little later, without its results;
-- a result file that cannot be written is refused before the machine starts
-  (status 2, nothing ran), and one whose writing fails at the end gives
+- a result file that cannot be written, or a named pipe that nothing reads,
+  is refused before the machine starts (status 2, nothing ran), and one whose writing fails at the end gives
   status 3;
 - a busy run without --until or --timeout says once, after a few seconds,
   how to bound it; one with --timeout does not;
@@ -252,6 +252,25 @@ def check_results(kemt, source, problems):
                 problems.append(f"{' '.join(arguments)}: the program {'ran' if ran else 'did not run'}")
 
 
+def check_named_pipes(kemt, source, problems):
+    """A named pipe nothing reads is refused at start for every output, not waited on."""
+    options = ["--dump", "--screenshot", "--trace", "--audio-out", "--record"]
+    for option in options:
+        with tempfile.TemporaryDirectory(prefix="kemt-ends-") as work:
+            prepare(work, source, "FILEOUT\r\nRAN.TXT\r\nran\r\nEND\r\n")
+            os.mkfifo(os.path.join(work, "pipe"))
+            try:
+                completed, _ = run_for(kemt, work, [option, "pipe", "--timeout", "5"])
+            except subprocess.TimeoutExpired:
+                problems.append(f"{option} pipe: kemt waits for the pipe's reader")
+                continue
+            if completed.returncode != 2 or "it is a named pipe" not in completed.stderr:
+                problems.append(f"{option} pipe: exit status {completed.returncode}, expected 2: "
+                                f"{completed.stderr.strip()}")
+            if os.path.exists(os.path.join(work, "RAN.TXT")):
+                problems.append(f"{option} pipe: the program ran")
+
+
 def main():
     kemt, source = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     problems = []
@@ -262,6 +281,7 @@ def main():
     check_broken_pipe(kemt, source, problems)
     check_timeouts(kemt, source, problems)
     check_results(kemt, source, problems)
+    check_named_pipes(kemt, source, problems)
     check_hint(kemt, source, problems)
     check_file_from_outside(kemt, source, problems)
     for problem in problems:
