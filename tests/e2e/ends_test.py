@@ -14,6 +14,8 @@ run_e2e.py can show:
 - a result file that cannot be written, or a named pipe that nothing reads,
   is refused before the machine starts (status 2, nothing ran), and one whose writing fails at the end gives
   status 3;
+- a recording edited to map a drive or its current folder to another host
+  folder is refused (status 2) and writes nothing there;
 - a busy run without --until or --timeout says once, after a few seconds,
   how to bound it; one with --timeout does not;
 - a program that waits for a file another process puts on its drive is not
@@ -116,11 +118,11 @@ def check_signal(kemt, source, number, status, name, problems):
 
 
 def check_broken_pipe(kemt, source, problems):
-    """A trace into a pipe whose reader went away fails alone: the dump is written."""
+    """A trace (megabytes) into a pipe whose reader went away fails alone: the dump is written."""
     with tempfile.TemporaryDirectory(prefix="kemt-ends-") as work:
-        prepare(work, source, REWRITING)
+        prepare(work, source, COUNTING)
         run = subprocess.Popen([kemt, "--headless", "--trace", "/dev/stdout", "--dump", "dump.json",
-                                "--timeout", "3", "OS.OS"],
+                                "--until", "5", "OS.OS"],
                                cwd=work, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         try:
             run.stdout.readline()
@@ -132,8 +134,8 @@ def check_broken_pipe(kemt, source, problems):
                 run.wait()
         if run.returncode != 3 or "trace file /dev/stdout was not written whole" not in errors:
             problems.append(f"a broken trace pipe: exit status {run.returncode}, expected 3: {errors.strip()}")
-        elif json.load(open(os.path.join(work, "dump.json")))["end"] != "TIMEOUT":
-            problems.append("a broken trace pipe: the dump does not show the timeout")
+        elif json.load(open(os.path.join(work, "dump.json")))["end"] != "UNTIL":
+            problems.append("a broken trace pipe: the dump does not show the run's end")
 
 
 def run_for(kemt, work, arguments, stdout=subprocess.DEVNULL):
@@ -271,6 +273,38 @@ def check_named_pipes(kemt, source, problems):
                 problems.append(f"{option} pipe: the program ran")
 
 
+def check_hostile_recording(kemt, source, problems):
+    """A recording edited to map a drive or its current folder elsewhere is
+    refused, naming the drive and the folder, and writes nothing there."""
+    edits = [
+        # (the recorded line, as edited, the refusal's words)
+        (lambda work, victim: f"drive D {victim}", "drive D: to "),
+        (lambda work, victim: f"directory {victim}", "current folder (drive C:) is "),
+    ]
+    for edit, words in edits:
+        with tempfile.TemporaryDirectory(prefix="kemt-ends-") as work, \
+                tempfile.TemporaryDirectory(prefix="kemt-victim-") as victim:
+            prepare(work, source, "FILEOUT\r\nD:\\OUT.TXT\r\nwritten\r\nFILEOUT\r\nOUT.TXT\r\nwritten\r\nEND\r\n")
+            os.mkdir(os.path.join(work, "d"))
+            completed, _ = run_for(kemt, work, ["--drive", "D=d", "--record", "run.rec"])
+            if completed.returncode != 0:
+                problems.append(f"a recording to edit: exit status {completed.returncode}: {completed.stderr.strip()}")
+                return
+            with open(os.path.join(work, "run.rec")) as file:
+                lines = file.read().splitlines()
+            changed = edit(work, victim)
+            lines = [changed if line.split(" ")[0] == changed.split(" ")[0] else line for line in lines]
+            with open(os.path.join(work, "run.rec"), "w") as file:
+                file.write("\n".join(lines) + "\n")
+            replay = subprocess.run([kemt, "--headless", "--replay", "run.rec"], cwd=work, capture_output=True,
+                                    text=True, timeout=LONGEST_RUN_SECONDS)
+            if replay.returncode != 2 or words + victim not in replay.stderr:
+                problems.append(f"a recording edited to {changed}: exit status {replay.returncode}, "
+                                f"expected 2: {replay.stderr.strip()}")
+            if os.listdir(victim):
+                problems.append(f"a recording edited to {changed} wrote {os.listdir(victim)} there")
+
+
 def main():
     kemt, source = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     problems = []
@@ -282,6 +316,7 @@ def main():
     check_timeouts(kemt, source, problems)
     check_results(kemt, source, problems)
     check_named_pipes(kemt, source, problems)
+    check_hostile_recording(kemt, source, problems)
     check_hint(kemt, source, problems)
     check_file_from_outside(kemt, source, problems)
     for problem in problems:
