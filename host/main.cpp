@@ -82,12 +82,15 @@ void placeFontOfReplay(const kemt::CommandLineOptions& options, kemt::SessionOpt
                                                    kemt::installedDataFolders());
 }
 
-// Refuses, before the machine starts, a dump or screenshot file that could
-// not be written when the run ends. False after a message.
+// Refuses, before the machine starts, a result file that could not be
+// written or whose open could block. False after a message.
 bool resultFilesWritable(const kemt::CommandLineOptions& options) {
   const std::pair<const std::optional<std::string>&, const char*> results[] = {
       {options.dumpFile, "the dump"},
       {options.screenshotFile, "the screenshot"},
+      {options.traceFile, "the trace"},
+      {options.audioOutFile, "the sound"},
+      {options.recordFile, "the recording"},
   };
   for (const auto& [file, what] : results) {
     if (!file) continue;

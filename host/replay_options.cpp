@@ -26,6 +26,44 @@ std::string optionsAgainstReplay(const CommandLineOptions& options) {
   return names;
 }
 
+// `folder` as one spelling, links and dots resolved where it exists.
+std::filesystem::path sameFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(folder, error), error);
+  return error ? folder.lexically_normal() : resolved;
+}
+
+// Why the recording's drives may not be mapped as it says, naming the drive
+// and the folder; nothing when they may. A recording is outside input: a
+// replay maps a folder only when its command line does, except that C:
+// (and the current folder) may be the recording's own folder or the
+// current folder, where a replay of one's own run finds them.
+std::optional<std::string> whyDrivesRefused(const std::string& file, const RecordingHeader& header,
+                                            const SessionOptions& commandLine) {
+  const auto mapped = [&commandLine](char letter) {
+    for (const auto& given : commandLine.drives) {
+      if (given.first == letter) return true;
+    }
+    return false;
+  };
+  const std::filesystem::path recordingFolder = sameFolder(std::filesystem::path(file).parent_path());
+  const std::filesystem::path currentFolder = sameFolder(std::filesystem::current_path());
+  const auto nearby = [&](const std::filesystem::path& folder) {
+    const std::filesystem::path resolved = sameFolder(folder);
+    return resolved == recordingFolder || resolved == currentFolder;
+  };
+  if (!mapped('C') && !nearby(header.currentDirectory)) {
+    return "the recording's current folder (drive C:) is " + header.currentDirectory.string() +
+           ", neither the recording's folder nor the current one; give it with --drive C=FOLDER";
+  }
+  for (const auto& [letter, folder] : header.drives) {
+    if (mapped(letter) || (letter == 'C' && nearby(folder))) continue;
+    return std::string("the recording maps drive ") + letter + ": to " + folder.string() +
+           "; a replay maps it only with --drive " + letter + "=FOLDER";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<SessionOptions> replayOptionsOf(const std::string& file, const SessionOptions& commandLine,
@@ -44,6 +82,10 @@ std::optional<SessionOptions> replayOptionsOf(const std::string& file, const Ses
     return std::nullopt;
   }
   const RecordingHeader& header = recording->header;
+  if (const auto refusal = whyDrivesRefused(file, header, commandLine)) {
+    error = file + ": " + *refusal;
+    return std::nullopt;
+  }
   SessionOptions options = commandLine;
   options.frontEnd = FrontEnd::Headless;
   options.commandTail = header.commandTail;

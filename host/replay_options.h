@@ -12,7 +12,9 @@ namespace kemt {
 // The options of a run that replays the recording in `file`: everything
 // from the header, drives the recording names replaced by those already in
 // `commandLine` (so a replay can run against a copy of the files); nothing,
-// with the reason, when the file is not a recording.
+// with the reason, when the file is not a recording or maps a drive (or
+// its current folder) to a host folder the command line does not give,
+// other than the recording's folder or the current one for C:.
 std::optional<SessionOptions> replayOptionsOf(const std::string& file, const SessionOptions& commandLine,
                                               std::string& error);
 // Replaces the session's options with those of the recording that

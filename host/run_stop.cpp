@@ -18,11 +18,15 @@ void restoreDefault(int number) {
   sigaction(number, &action, nullptr);
 }
 
-// Async-signal-safe: notes the signal and gives both their default back.
+// The signals that end a run through its normal end. SIGHUP (the terminal
+// closed), SIGQUIT, SIGUSR1 and SIGALRM end it as SIGTERM does, since
+// ending at once would lose the results and leave temporary files behind.
+constexpr int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM};
+
+// Async-signal-safe: notes the signal and gives every stop signal its default back.
 void noteStopSignal(int number) {
   if (caughtSignal == 0) caughtSignal = number;
-  restoreDefault(SIGINT);
-  restoreDefault(SIGTERM);
+  for (const int stop : STOP_SIGNALS) restoreDefault(stop);
 }
 
 }  // namespace
@@ -45,12 +49,15 @@ void catchStopSignals() {
   struct sigaction action {};
   action.sa_handler = noteStopSignal;
   sigemptyset(&action.sa_mask);
-  sigaddset(&action.sa_mask, SIGINT);
-  sigaddset(&action.sa_mask, SIGTERM);
+  for (const int stop : STOP_SIGNALS) sigaddset(&action.sa_mask, stop);
   // Reads and writes that the signal interrupts go on: the run ends at its next turn instead.
   action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (const int stop : STOP_SIGNALS) sigaction(stop, &action, nullptr);
+  // An output whose reader went away fails on its own (EPIPE) instead of ending the process.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 }  // namespace kemt

@@ -1,5 +1,5 @@
 #pragma once
-// What ends a run from outside the machine: SIGINT or SIGTERM, and the wall
+// What ends a run from outside the machine: SIGINT, SIGTERM and their kin, and the wall
 // time of --timeout. The front ends look at it at every turn they are given
 // and end the run with its reason, so that it ends as every run does: the
 // files closed, then the dump, the screenshot, the sound and the recording
@@ -40,9 +40,11 @@ class RunStop {
   std::optional<std::chrono::steady_clock::time_point> deadline_;
 };
 
-// From here on the first SIGINT or SIGTERM is only noted for RunStop::due(),
-// and the signals get their default back, so that a second one ends the
-// process at once, as if kemt did not catch them.
+// From here on the first SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1 or
+// SIGALRM is only noted for RunStop::due() (SIGINT as an interrupt, the
+// others as SIGTERM), and the signals get their default back, so that a
+// second one ends the process at once, as if kemt did not catch them.
+// SIGPIPE is ignored: a write to a pipe without reader fails instead.
 void catchStopSignals();
 
 }  // namespace kemt

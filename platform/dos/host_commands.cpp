@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 namespace kemt {
 namespace {
@@ -34,6 +35,8 @@ HostCommandOutcome runHostCommand(const std::filesystem::path& folder, std::stri
     ::dup2(pipeEnds[1], STDOUT_FILENO);
     ::dup2(pipeEnds[1], STDERR_FILENO);
     ::close_range(3, ~0U, 0);  // the machine's own files stay its own
+    // The interpreter ignores SIGPIPE; the command's own pipelines end as in any shell.
+    ::signal(SIGPIPE, SIG_DFL);
     if (::chdir(directory.c_str()) != 0) ::_exit(127);
     ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);

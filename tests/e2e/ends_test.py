@@ -3,14 +3,19 @@
 run_e2e.py can show:
 
 - SIGTERM and SIGINT end a program that keeps rewriting a file with FILEOUT
-  through the normal end: exit status 143 and 130, the dump, screenshot,
+  through the normal end: exit status 143 and 130 (SIGHUP, SIGQUIT, SIGUSR1
+  and SIGALRM as SIGTERM does), the dump, screenshot,
   audio file and recording written whole, the file holding one complete
   version of its line, and the recording replays to the same dump;
+- a trace into a pipe whose reader went away is an error of the trace alone:
+  status 3, the dump written;
 - --timeout ends a busy run with exit status 124 and its dump, and a run
   stuck in a host command a little later, without its results;
-- a result file that cannot be written is refused before the machine starts
-  (status 2, nothing ran), and one whose writing fails at the end gives
+- a result file that cannot be written, or a named pipe that nothing reads,
+  is refused before the machine starts (status 2, nothing ran), and one whose writing fails at the end gives
   status 3;
+- a recording edited to map a drive or its current folder to another host
+  folder is refused (status 2) and writes nothing there;
 - a busy run without --until or --timeout says once, after a few seconds,
   how to bound it; one with --timeout does not;
 - a program that waits for a file another process puts on its drive is not
@@ -110,6 +115,27 @@ def check_signal(kemt, source, number, status, name, problems):
             with open(os.path.join(work, "replayed.json"), "rb") as file:
                 if file.read() != dump:
                     problems.append(f"{name}: the replay's dump differs from the run's")
+
+
+def check_broken_pipe(kemt, source, problems):
+    """A trace (megabytes) into a pipe whose reader went away fails alone: the dump is written."""
+    with tempfile.TemporaryDirectory(prefix="kemt-ends-") as work:
+        prepare(work, source, COUNTING)
+        run = subprocess.Popen([kemt, "--headless", "--trace", "/dev/stdout", "--dump", "dump.json",
+                                "--until", "5", "OS.OS"],
+                               cwd=work, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        try:
+            run.stdout.readline()
+            run.stdout.close()  # as `| head -1` does
+            errors = run.communicate(timeout=LONGEST_RUN_SECONDS)[1]
+        finally:
+            if run.poll() is None:
+                run.kill()
+                run.wait()
+        if run.returncode != 3 or "trace file /dev/stdout was not written whole" not in errors:
+            problems.append(f"a broken trace pipe: exit status {run.returncode}, expected 3: {errors.strip()}")
+        elif json.load(open(os.path.join(work, "dump.json")))["end"] != "UNTIL":
+            problems.append("a broken trace pipe: the dump does not show the run's end")
 
 
 def run_for(kemt, work, arguments, stdout=subprocess.DEVNULL):
@@ -228,13 +254,69 @@ def check_results(kemt, source, problems):
                 problems.append(f"{' '.join(arguments)}: the program {'ran' if ran else 'did not run'}")
 
 
+def check_named_pipes(kemt, source, problems):
+    """A named pipe nothing reads is refused at start for every output, not waited on."""
+    options = ["--dump", "--screenshot", "--trace", "--audio-out", "--record"]
+    for option in options:
+        with tempfile.TemporaryDirectory(prefix="kemt-ends-") as work:
+            prepare(work, source, "FILEOUT\r\nRAN.TXT\r\nran\r\nEND\r\n")
+            os.mkfifo(os.path.join(work, "pipe"))
+            try:
+                completed, _ = run_for(kemt, work, [option, "pipe", "--timeout", "5"])
+            except subprocess.TimeoutExpired:
+                problems.append(f"{option} pipe: kemt waits for the pipe's reader")
+                continue
+            if completed.returncode != 2 or "it is a named pipe" not in completed.stderr:
+                problems.append(f"{option} pipe: exit status {completed.returncode}, expected 2: "
+                                f"{completed.stderr.strip()}")
+            if os.path.exists(os.path.join(work, "RAN.TXT")):
+                problems.append(f"{option} pipe: the program ran")
+
+
+def check_hostile_recording(kemt, source, problems):
+    """A recording edited to map a drive or its current folder elsewhere is
+    refused, naming the drive and the folder, and writes nothing there."""
+    edits = [
+        # (the recorded line, as edited, the refusal's words)
+        (lambda work, victim: f"drive D {victim}", "drive D: to "),
+        (lambda work, victim: f"directory {victim}", "current folder (drive C:) is "),
+    ]
+    for edit, words in edits:
+        with tempfile.TemporaryDirectory(prefix="kemt-ends-") as work, \
+                tempfile.TemporaryDirectory(prefix="kemt-victim-") as victim:
+            prepare(work, source, "FILEOUT\r\nD:\\OUT.TXT\r\nwritten\r\nFILEOUT\r\nOUT.TXT\r\nwritten\r\nEND\r\n")
+            os.mkdir(os.path.join(work, "d"))
+            completed, _ = run_for(kemt, work, ["--drive", "D=d", "--record", "run.rec"])
+            if completed.returncode != 0:
+                problems.append(f"a recording to edit: exit status {completed.returncode}: {completed.stderr.strip()}")
+                return
+            with open(os.path.join(work, "run.rec")) as file:
+                lines = file.read().splitlines()
+            changed = edit(work, victim)
+            lines = [changed if line.split(" ")[0] == changed.split(" ")[0] else line for line in lines]
+            with open(os.path.join(work, "run.rec"), "w") as file:
+                file.write("\n".join(lines) + "\n")
+            replay = subprocess.run([kemt, "--headless", "--replay", "run.rec"], cwd=work, capture_output=True,
+                                    text=True, timeout=LONGEST_RUN_SECONDS)
+            if replay.returncode != 2 or words + victim not in replay.stderr:
+                problems.append(f"a recording edited to {changed}: exit status {replay.returncode}, "
+                                f"expected 2: {replay.stderr.strip()}")
+            if os.listdir(victim):
+                problems.append(f"a recording edited to {changed} wrote {os.listdir(victim)} there")
+
+
 def main():
     kemt, source = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     problems = []
     check_signal(kemt, source, signal.SIGTERM, 143, "SIGTERM", problems)
     check_signal(kemt, source, signal.SIGINT, 130, "SIGINT", problems)
+    for number in (signal.SIGHUP, signal.SIGQUIT, signal.SIGUSR1, signal.SIGALRM):
+        check_signal(kemt, source, number, 143, "SIGTERM", problems)
+    check_broken_pipe(kemt, source, problems)
     check_timeouts(kemt, source, problems)
     check_results(kemt, source, problems)
+    check_named_pipes(kemt, source, problems)
+    check_hostile_recording(kemt, source, problems)
     check_hint(kemt, source, problems)
     check_file_from_outside(kemt, source, problems)
     for problem in problems:
