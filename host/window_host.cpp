@@ -458,9 +458,10 @@ struct WindowHost::Window {
     }
   }
 
-  // Presents the screen when it changed and a frame is due.
+  // Brings the inspector and the title up to date, and presents the screen when it changed and a frame is due.
   void present(const Pc& pc) {
     inspector.refreshIfDue();
+    refreshTitle();
     const std::uint32_t nowMs = SDL_GetTicks();
     if (nowMs - lastPresentMs < FRAME_INTERVAL_MS) return;
     const VideoAdapter& video = pc.video;
@@ -546,7 +547,6 @@ struct WindowHost::Window {
     const auto serveWindows = [&] {
       stop.haltIfDue();
       const bool input = pumpEvents(pc);
-      refreshTitle();
       present(pc);
       return input;
     };
@@ -654,7 +654,6 @@ std::int64_t WindowHost::serviceTurn(Pc& pc) {
   window_->pumpEvents(pc);
   window_->feedAudio(pc);
   window_->followMoveRequests(pc);
-  window_->refreshTitle();
   window_->present(pc);
   window_->holdWhilePaused(pc);
   window_->holdToSpeed(pc);
@@ -673,8 +672,7 @@ std::int64_t WindowHost::idle(Pc& pc, std::int64_t deadlineMicros, WakeOn wake) 
     input = window_->pumpEvents(pc) || input;
     window_->feedAudio(pc);
     window_->followMoveRequests(pc);
-    window_->refreshTitle();
-    window_->present(pc);
+      window_->present(pc);
     const std::int64_t now = pc.clock.nowMicros();
     if ((input && wake == WakeOn::InputOrDeadline) || now >= deadlineMicros) break;
     std::int64_t sleepMicros = std::min<std::int64_t>(deadlineMicros - now, window_->longestSleepMs() * 1000);

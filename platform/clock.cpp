@@ -93,15 +93,21 @@ void Clock::restartMeasure(int64_t hostNow) {
   fetchesMeasured_ = 0;
 }
 
-void Clock::takeMeasuredPace(int64_t hostNow, int64_t behind) {
-  const int64_t measured = hostNow - measureStartHostMicros_;
+double Clock::microsPerFetchSince(int64_t hostNow) const {
+  return double(hostNow - measureStartHostMicros_) / double(fetchesMeasured_);
+}
+
+uint64_t Clock::measuredPace(int64_t hostNow, int64_t behind) const {
   // The pace at which time would meet the host's again one interval from now.
-  const double microsPerFetch = double(measured) / double(fetchesMeasured_);
   const double interval = double(PACE_INTERVAL_MICROS);
   const double correction = std::clamp((interval + double(behind)) / interval, 0.5, 2.0);
   // No command takes a second: the bound keeps the pace far from overflowing.
-  const double paceMicros = std::min(microsPerFetch * correction, 1e6);
-  setPace(uint64_t(std::llround(std::ldexp(paceMicros, PACE_FRACTION_BITS))));
+  const double paceMicros = std::min(microsPerFetchSince(hostNow) * correction, 1e6);
+  return uint64_t(std::llround(std::ldexp(paceMicros, PACE_FRACTION_BITS)));
+}
+
+void Clock::followWithPace(uint64_t pace, int64_t hostNow) {
+  setPace(pace);
   paceState_ = PaceState::Following;
   restartMeasure(hostNow);
 }
@@ -140,7 +146,7 @@ void Clock::followHost(MachineActivity activity, int64_t waitEndMicros) {
   const int64_t measured = host - measureStartHostMicros_;
   if (fetchesMeasured_ == 0) return;
   if (paceState_ != PaceState::Following) {
-    if (behind >= 0 && measured >= FIRST_MEASURE_MICROS) takeMeasuredPace(host, behind);
+    if (behind >= 0 && measured >= FIRST_MEASURE_MICROS) followWithPace(measuredPace(host, behind), host);
     return;
   }
   if (measured < PACE_INTERVAL_MICROS) {
@@ -150,20 +156,18 @@ void Clock::followHost(MachineActivity activity, int64_t waitEndMicros) {
     constexpr double MUCH_SLOWER = 1.1;
     constexpr int64_t CATCH_UP_MEASURE_MICROS = PACE_INTERVAL_MICROS / 10;
     const double paceMicros = std::ldexp(double(pace_), -PACE_FRACTION_BITS);
-    const double microsPerFetch = double(measured) / double(fetchesMeasured_);
-    const bool muchSlower = measured >= FIRST_MEASURE_MICROS && microsPerFetch > MUCH_SLOWER * paceMicros;
+    const bool muchSlower =
+        measured >= FIRST_MEASURE_MICROS && microsPerFetchSince(host) > MUCH_SLOWER * paceMicros;
     if (behind > DRIFT_MICROS && (muchSlower || measured >= CATCH_UP_MEASURE_MICROS)) {
-      takeMeasuredPace(host, behind);
+      followWithPace(measuredPace(host, behind), host);
     }
     return;
   }
-  const uint64_t kept = pace_;
-  takeMeasuredPace(host, behind);
   // A pace close to the one in use, with time close to the host's, is kept: fewer changes to log.
   constexpr double CLOSE_PACE = 0.005;
-  if (std::abs(behind) <= DRIFT_MICROS && std::abs(double(pace_) - double(kept)) <= CLOSE_PACE * double(kept)) {
-    pace_ = kept;
-  }
+  const uint64_t pace = measuredPace(host, behind);
+  const bool close = std::abs(behind) <= DRIFT_MICROS && std::abs(double(pace) - double(pace_)) <= CLOSE_PACE * double(pace_);
+  followWithPace(close ? pace_ : pace, host);
 }
 
 float Clock::timeOfDayAt(int64_t micros) const {

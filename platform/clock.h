@@ -151,10 +151,13 @@ class Clock {
     Following,   // a measured pace, measured again after each interval
     Standing,    // the least pace: time waits for the host to catch up
   };
-  // Sets the pace from the host's time per command measured since the
-  // measure began, with a correction that meets the host's time one
-  // interval later, and begins a new measure.
-  void takeMeasuredPace(int64_t hostNow, int64_t behind);
+  // The host's time per command fetched since the measure began.
+  double microsPerFetchSince(int64_t hostNow) const;
+  // That time per command as a pace, with a correction that meets the
+  // host's time one interval later.
+  uint64_t measuredPace(int64_t hostNow, int64_t behind) const;
+  // Follows the host at this pace from now on, and begins a new measure.
+  void followWithPace(uint64_t pace, int64_t hostNow);
   void restartMeasure(int64_t hostNow);
 
   int64_t virtualMicros_ = 0;
