@@ -16,6 +16,7 @@ import sys
 import tempfile
 import time
 
+from inspector_test import window_name
 from window_test import virtual_display, wait_for_window, xdotool
 
 RUN_SECONDS = 9.0
@@ -24,11 +25,6 @@ START_DELAY_SECONDS = 3.0  # the boot's wait, before the program's first command
 SPEED = 100_000
 COUNTING = ["LOOP", "CALC", "VAR1", "+", "1", "IF>THEN", "VAR1", "1000000", "VARIS", "VAR1", "0",
             "ENDIF", "GOTO", "loop"]
-
-
-def window_name(environment, window):
-    return subprocess.run(["xdotool", "getwindowname", window], env=environment,
-                          capture_output=True, text=True).stdout.strip()
 
 
 def title_after(environment, window, keys):
